@@ -1,0 +1,93 @@
+#include "platform/dev_log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/details/null_mutex.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace devlog {
+namespace {
+
+// Holds the plain message of every line while a test captures.
+class CaptureSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+ public:
+  std::mutex lines_mutex;
+  bool capturing = false;
+  std::vector<std::string> lines;
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    std::lock_guard lock(lines_mutex);
+    if (capturing) lines.emplace_back(msg.payload.data(), msg.payload.size());
+  }
+  void flush_() override {}
+};
+
+std::shared_ptr<CaptureSink>& Capture() {
+  static auto sink = std::make_shared<CaptureSink>();
+  return sink;
+}
+
+std::shared_ptr<spdlog::logger>& Logger() {
+  static std::shared_ptr<spdlog::logger> logger;
+  return logger;
+}
+
+}  // namespace
+
+void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::level_enum stderrLevel) {
+  std::vector<spdlog::sink_ptr> sinks;
+  auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  err->set_level(stderrLevel);
+  sinks.push_back(err);
+  if (logDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*logDir, ec);
+    try {
+      auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((*logDir / "cartline.log").string());
+      file->set_level(spdlog::level::debug);
+      sinks.push_back(file);
+    } catch (const spdlog::spdlog_ex&) {
+      // No log file is no reason to stop the game; standard error still has every line.
+    }
+  }
+  sinks.push_back(Capture());
+  auto logger = std::make_shared<spdlog::logger>("cartline", sinks.begin(), sinks.end());
+  logger->set_level(spdlog::level::debug);
+  logger->flush_on(spdlog::level::info);
+  Logger() = logger;
+}
+
+spdlog::logger& Get() {
+  if (!Logger()) Init(std::nullopt, spdlog::level::warn);
+  return *Logger();
+}
+
+void StartCapture() {
+  Get();
+  std::lock_guard lock(Capture()->lines_mutex);
+  Capture()->lines.clear();
+  Capture()->capturing = true;
+}
+
+std::vector<std::string> Captured() {
+  std::lock_guard lock(Capture()->lines_mutex);
+  return Capture()->lines;
+}
+
+bool CapturedContains(const std::string& text) {
+  auto lines = Captured();
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+void StopCapture() {
+  std::lock_guard lock(Capture()->lines_mutex);
+  Capture()->capturing = false;
+  Capture()->lines.clear();
+}
+
+}  // namespace devlog

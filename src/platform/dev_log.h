@@ -1,0 +1,36 @@
+#pragma once
+// The developer log: a file under <data-dir>/logs/ and standard error. Bug reports and tests read it,
+// so the game's own lines ("信息框: …", "仓库数据读取错误!") go here verbatim.
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devlog {
+
+// Sets up the sinks. Without a folder only standard error is written (tools that must not touch files).
+void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::level_enum stderrLevel);
+spdlog::logger& Get();
+
+// Keeps every line from now on in memory, for tests.
+void StartCapture();
+std::vector<std::string> Captured();
+bool CapturedContains(const std::string& text);
+void StopCapture();
+
+template <class... Args>
+void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  Get().info(fmt, std::forward<Args>(args)...);
+}
+template <class... Args>
+void Warn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  Get().warn(fmt, std::forward<Args>(args)...);
+}
+template <class... Args>
+void Error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  Get().error(fmt, std::forward<Args>(args)...);
+}
+
+}  // namespace devlog

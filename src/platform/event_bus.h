@@ -1,0 +1,90 @@
+#pragma once
+// Typed, synchronous publish and subscribe. Handlers run on the caller's thread in the order in which
+// they were registered; a handler is identified by its object and operation, so unregistering removes
+// exactly that registration. Nested sends complete inside the handler that makes them.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+class EventBus {
+ public:
+  // Registers obj->fn for records of type T. Registering the same pair twice keeps one registration.
+  template <class T, class C>
+  void Register(C* obj, void (C::*fn)(T&)) {
+    Key key = MakeKey(obj, fn);
+    auto& list = handlers_[typeid(T)];
+    for (auto& h : list) {
+      if (h->alive && h->key == key) return;
+    }
+    auto handler = std::make_shared<Handler>();
+    handler->key = key;
+    handler->call = [obj, fn](void* record) { (obj->*fn)(*static_cast<T*>(record)); };
+    list.push_back(std::move(handler));
+  }
+
+  template <class T, class C>
+  void Unregister(C* obj, void (C::*fn)(T&)) {
+    auto it = handlers_.find(typeid(T));
+    if (it == handlers_.end()) return;
+    Key key = MakeKey(obj, fn);
+    auto& list = it->second;
+    for (auto& h : list) {
+      if (h->alive && h->key == key) h->alive = false;  // a send in progress skips it from now on
+    }
+    std::erase_if(list, [](const auto& h) { return !h->alive; });
+  }
+
+  // Sends a record to every handler registered for T at this moment.
+  template <class T>
+  void Send(T& record) {
+    auto it = handlers_.find(typeid(T));
+    if (it == handlers_.end() || it->second.empty()) return;
+    auto snapshot = it->second;  // handlers may (un)register while we deliver
+    for (auto& h : snapshot) {
+      if (h->alive) h->call(&record);
+    }
+  }
+
+  // Sends a default record of T; the record is made only when somebody listens.
+  template <class T>
+  void Send() {
+    if (HandlerCount<T>() == 0) return;
+    T record;
+    Send(record);
+  }
+
+  template <class T>
+  size_t HandlerCount() const {
+    auto it = handlers_.find(typeid(T));
+    return it == handlers_.end() ? 0 : it->second.size();
+  }
+
+  void Clear() { handlers_.clear(); }
+
+ private:
+  struct Key {
+    const void* object = nullptr;
+    std::vector<unsigned char> operation;  // the bytes of the member pointer
+    bool operator==(const Key&) const = default;
+  };
+  struct Handler {
+    Key key;
+    bool alive = true;
+    std::function<void(void*)> call;
+  };
+
+  template <class C, class F>
+  static Key MakeKey(C* obj, F fn) {
+    Key key;
+    key.object = obj;
+    key.operation.resize(sizeof(fn));
+    std::memcpy(key.operation.data(), &fn, sizeof(fn));
+    return key;
+  }
+
+  std::unordered_map<std::type_index, std::vector<std::shared_ptr<Handler>>> handlers_;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The main thread's frame loop on a virtual clock. A frame runs, in order: input, finished asynchronous
+// loads, first-frame hooks, due timers and delayed calls (in due-time order), tweens, per-frame callbacks,
+// layout and render. Every timer belongs to an owner; cancelling the owner drops them without running them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using Owner = const void*;
+using TimerId = std::uint64_t;
+
+class FrameLoop {
+ public:
+  // Hooks that the engine plugs in around the built-in timers and per-frame callbacks.
+  enum class Stage { Input, AsyncLoads, FirstFrame, Tweens, Layout, Render, Count };
+  static constexpr double kHeadlessStep = 1.0 / 60.0;
+
+  double Now() const { return now_; }
+  std::uint64_t FrameCount() const { return frames_; }
+
+  // Calls fn every period seconds, the first time one period from now.
+  TimerId Every(Owner owner, double period, std::function<void()> fn);
+  // Calls fn once, delay seconds from now (at the earliest on the next frame).
+  TimerId After(Owner owner, double delay, std::function<void()> fn);
+  // Calls fn once per frame with the frame's duration.
+  TimerId EachFrame(Owner owner, std::function<void(double)> fn);
+
+  void Cancel(TimerId id);
+  void CancelOwner(Owner owner);
+  size_t PendingCount() const;
+
+  void SetStage(Stage stage, std::function<void(double)> fn);
+
+  void Tick(double dt);
+  // Runs whole fixed frames until `seconds` of game time have passed (or a quit was asked for).
+  void RunFor(double seconds, double step = kHeadlessStep);
+
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  struct Timer {
+    TimerId id = 0;
+    Owner owner = nullptr;
+    double due = 0;
+    double period = 0;  // 0: runs once
+    bool alive = true;
+    std::function<void()> fn;
+  };
+  struct FrameCallback {
+    TimerId id = 0;
+    Owner owner = nullptr;
+    bool alive = true;
+    std::function<void(double)> fn;
+  };
+
+  void RunStage(Stage stage, double dt);
+  void RunDueTimers();
+  void RunFrameCallbacks(double dt);
+  Timer* NextDue();
+
+  double now_ = 0;
+  std::uint64_t frames_ = 0;
+  TimerId next_id_ = 1;
+  bool quit_ = false;
+  std::vector<Timer> timers_;
+  std::vector<FrameCallback> frame_callbacks_;
+  std::array<std::function<void(double)>, static_cast<size_t>(Stage::Count)> stages_;
+};

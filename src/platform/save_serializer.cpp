@@ -1,0 +1,117 @@
+#include "platform/save_serializer.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dev_log.h"
+
+namespace fs = std::filesystem;
+
+fs::path SaveSerializer::FileFor(const std::string& file) const { return folder_ / (file + ".json"); }
+
+SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::string& key,
+                                             const Apply& apply, std::string& error) const {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fs::exists(path) ? Read::Unreadable : Read::Missing;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  try {
+    Json doc = Json::parse(bytes.str());
+    if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+    auto it = doc.find(key);
+    if (it == doc.end()) return Read::NoKey;
+    if (apply) apply(*it);
+    return Read::Applied;
+  } catch (const std::exception& e) {
+    error = path.filename().string() + ": " + e.what();
+    return Read::Unreadable;
+  }
+}
+
+bool SaveSerializer::HasKey(const std::string& file, const std::string& key) {
+  writer_.Flush();
+  std::string error;
+  return TryRead(FileFor(file), key, nullptr, error) == Read::Applied;
+}
+
+SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const std::string& key,
+                                                const Apply& apply) {
+  writer_.Flush();  // a queued write of this file must land before it is read
+  fs::path path = FileFor(file);
+  fs::path backup = BackupPath(path);
+  LoadResult result;
+  std::string error;
+  Read main = TryRead(path, key, apply, error);
+  if (main == Read::Applied) {
+    result.outcome = Outcome::Loaded;
+    return result;
+  }
+  if (main == Read::NoKey) return result;
+  // A missing file with a backup beside it is a recovery that was cut short: the backup holds the save.
+  if (main == Read::Missing && !fs::exists(backup)) return result;
+
+  if (main == Read::Unreadable) {
+    devlog::Warn("存档文件无法读取: {}", error);
+    SetAside(path);
+  }
+  std::string backup_error;
+  if (TryRead(backup, key, apply, backup_error) == Read::Applied) {
+    devlog::Warn("存档 {} 已从备份恢复", path.filename().string());
+    Restore(backup, path);
+    result.outcome = Outcome::Loaded;
+    result.from_backup = true;
+    return result;
+  }
+  if (main == Read::Missing) return result;
+  result.outcome = Outcome::Failed;
+  result.error = error;
+  return result;
+}
+
+void SaveSerializer::SetAside(const fs::path& path) {
+  if (read_only_) return;
+  std::int64_t now = unix_now_ ? unix_now_()
+                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+  fs::path target = path;
+  target += ".corrupt-" + std::to_string(now);
+  for (int n = 2; fs::exists(target); ++n) {
+    target = path;
+    target += ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) {
+    devlog::Error("无法移开损坏的存档 {}: {}", path.string(), ec.message());
+  } else {
+    devlog::Warn("损坏的存档已移到 {}", target.filename().string());
+  }
+}
+
+void SaveSerializer::Restore(const fs::path& backup, const fs::path& path) {
+  if (read_only_) return;
+  try {
+    std::ifstream in(backup, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    WriteFileAtomic(path, bytes.str());
+  } catch (const std::exception& e) {
+    devlog::Error("无法从备份恢复 {}: {}", path.string(), e.what());
+  }
+}
+
+void SaveSerializer::Save(const std::string& file, const Json& document) {
+  if (read_only_) return;
+  writer_.Write(FileFor(file), document.dump(1));
+}
+
+void SaveSerializer::Delete(const std::string& file) {
+  if (read_only_) return;
+  writer_.Flush();  // a queued write must not bring the file back after it was deleted
+  fs::path path = FileFor(file);
+  // The backup goes first: a main file without a backup is a normal save, the reverse would be restored.
+  fs::remove(BackupPath(path));
+  fs::remove(path);
+}

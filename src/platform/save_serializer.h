@@ -1,0 +1,57 @@
+#pragma once
+// Save files: "<folder>/<file>.json", a JSON object with one member per key. Reading is forgiving in the
+// one way that matters to a player: a file that cannot be read is moved aside as
+// "<file>.json.corrupt-<unix time>" (never overwritten, never deleted), its backup is tried and, when the
+// backup is good, put back in its place. Only when both fail does the caller hear of an error.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/save_writer.h"
+
+using Json = nlohmann::ordered_json;
+
+class SaveSerializer {
+ public:
+  enum class Outcome { Absent, Loaded, Failed };
+  struct LoadResult {
+    Outcome outcome = Outcome::Absent;
+    std::string error;         // why the file (and its backup) could not be read
+    bool from_backup = false;  // the main file was unreadable and the backup served
+  };
+  using Apply = std::function<void(const Json& value)>;
+
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  const std::filesystem::path& Folder() const { return folder_; }
+  // A read-only serializer never writes, moves or deletes a file (the `state` tool).
+  void SetReadOnly(bool readOnly) { read_only_ = readOnly; }
+  bool ReadOnly() const { return read_only_; }
+  // Unix seconds for the names of set-aside files.
+  void SetClock(std::function<std::int64_t()> unixNow) { unix_now_ = std::move(unixNow); }
+
+  SaveWriter& Writer() { return writer_; }
+  std::filesystem::path FileFor(const std::string& file) const;
+
+  bool HasKey(const std::string& file, const std::string& key);
+  // Reads the value under key and hands it to apply; apply throws when the value has the wrong shape.
+  LoadResult Load(const std::string& file, const std::string& key, const Apply& apply);
+  // Replaces the whole file with document (an object whose members are the file's keys).
+  void Save(const std::string& file, const Json& document);
+  // Deletes the file and its backup; a missing file is no error.
+  void Delete(const std::string& file);
+
+ private:
+  enum class Read { Missing, Unreadable, NoKey, Applied };
+  Read TryRead(const std::filesystem::path& path, const std::string& key, const Apply& apply,
+               std::string& error) const;
+  void SetAside(const std::filesystem::path& path);
+  void Restore(const std::filesystem::path& backup, const std::filesystem::path& path);
+
+  std::filesystem::path folder_ = ".";
+  bool read_only_ = false;
+  std::function<std::int64_t()> unix_now_;
+  SaveWriter writer_;
+};

@@ -1,0 +1,142 @@
+#include "platform/save_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/dev_log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path) {
+  throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+void WriteAndSync(const fs::path& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot create", path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      ::close(fd);
+      errno = saved;
+      Fail("cannot write", path);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    Fail("cannot flush", path);
+  }
+  if (::close(fd) != 0) Fail("cannot close", path);
+}
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // some file systems do not let folders be opened; the renames still hold
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Keeps the current file as the backup without a moment in which neither exists.
+void KeepBackup(const fs::path& path) {
+  if (!fs::exists(path)) return;
+  fs::path staged = path;
+  staged += ".bak.tmp";
+  fs::remove(staged);
+  std::error_code ec;
+  fs::create_hard_link(path, staged, ec);
+  if (ec) fs::copy_file(path, staged, fs::copy_options::overwrite_existing);
+  fs::rename(staged, BackupPath(path));
+}
+
+}  // namespace
+
+fs::path BackupPath(const fs::path& path) {
+  fs::path bak = path;
+  bak += ".bak";
+  return bak;
+}
+
+void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  WriteAndSync(tmp, bytes);
+  KeepBackup(path);
+  fs::rename(tmp, path);
+  SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+}
+
+SaveWriter::~SaveWriter() { StopThread(); }
+
+void SaveWriter::StartThread() {
+  if (thread_.joinable()) return;
+  stop_ = false;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void SaveWriter::StopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void SaveWriter::Write(const fs::path& path, std::string bytes) {
+  if (!thread_.joinable()) {
+    WriteFileAtomic(path, bytes);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({path, std::move(bytes)});
+  }
+  wake_.notify_one();
+}
+
+void SaveWriter::Flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  if (!failure_.empty()) {
+    std::string failure = std::move(failure_);
+    failure_.clear();
+    throw std::runtime_error(failure);
+  }
+}
+
+void SaveWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) break;  // stopping with nothing left to write
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    try {
+      WriteFileAtomic(job.path, job.bytes);
+    } catch (const std::exception& e) {
+      devlog::Error("存档写入失败: {}", e.what());
+      lock.lock();
+      if (failure_.empty()) failure_ = e.what();
+      lock.unlock();
+    }
+    lock.lock();
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+  idle_.notify_all();
+}

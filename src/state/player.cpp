@@ -1,0 +1,62 @@
+#include "state/player.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include "state/events.h"
+#include "state/store.h"
+#include "ui/mod_numbers.h"
+
+void Zdy_玩家信息::金币Ex(const BigInt& v) {
+  BigInt change = v - 金币_;
+  金币_ = v < 0 ? BigInt(0) : v;
+  if (boost::multiprecision::abs(change) >= 20) {
+    Event_更新金币 event;
+    event.增多减少 = change;
+    store::Bus().Send(event);
+  }
+}
+
+void to_json(Json& j, const Zdy_玩家信息& r) {
+  j = Json{{"当前山体ID", r.当前山体ID}, {"版本号", r.版本号}, {"金币str", r.金币str}};
+}
+
+void from_json(const Json& j, Zdy_玩家信息& r) {
+  store::Read(j, "当前山体ID", r.当前山体ID);
+  store::Read(j, "版本号", r.版本号);
+  store::Read(j, "金币str", r.金币str);
+}
+
+void Date_玩家信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(key, key, [this](const Json& value) {
+    Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
+    loaded.SetGoldSilently(ParseBigInt(loaded.金币str));
+    Date = loaded;
+  });
+  // A missing or unreadable player file both start a new game, without a word.
+  if (result.outcome != SaveSerializer::Outcome::Loaded) Fun_数据初始化();
+}
+
+void Date_玩家信息::Fun_数据初始化() {
+  Date = Zdy_玩家信息{};
+  Date.版本号 = 版本号;
+  Date.金币Ex(Mod_数值::千兆 * 9);
+}
+
+void Date_玩家信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_玩家信息::Fun_存储数据() {
+  store::SaveWithRetry([this] {
+    Date.金币str = Date.金币Ex().str();
+    store::Saves().Save(key, Json{{key, Date}});
+  });
+}
+
+Json Date_玩家信息::StateJson() const {
+  Json j = Date;
+  j["金币Ex"] = Date.金币Ex().str();
+  return j;
+}

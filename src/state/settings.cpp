@@ -1,0 +1,31 @@
+#include "state/settings.h"
+
+#include "platform/dev_log.h"
+#include "state/store.h"
+
+void to_json(Json& j, const Zdy_设置信息& r) {
+  j = Json{{"背景声音大小", r.背景声音大小}, {"音效声音大小", r.音效声音大小}};
+}
+
+void from_json(const Json& j, Zdy_设置信息& r) {
+  store::Read(j, "背景声音大小", r.背景声音大小);
+  store::Read(j, "音效声音大小", r.音效声音大小);
+}
+
+void Date_设置信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_设置信息>(); });
+  if (result.outcome == SaveSerializer::Outcome::Failed) {
+    devlog::Error("设置数据读取错误: {}", result.error);
+  }
+  if (result.outcome != SaveSerializer::Outcome::Loaded) Date = Zdy_设置信息{};
+}
+
+void Date_设置信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_设置信息::Fun_存储数据() {
+  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, Date}}); });
+}

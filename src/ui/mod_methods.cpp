@@ -1,0 +1,133 @@
+#include "ui/mod_methods.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/random.h"
+#include "platform/wall_clock.h"
+#include "ui/mod_singleton.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kUnits = {"万", "亿", "兆", "京", "垓", "秭",
+                                                     "穰", "沟", "涧", "正", "载", "极"};
+
+// Formats plain digits (no sign). Past the last unit the leading group simply grows, so a larger
+// amount never reads smaller: 10^52 is "10000.00极".
+std::string FormatDigits(std::string_view s) {
+  size_t length = s.size();
+  if (length < 5) return std::string(s);
+  size_t k = (length - 1) / 4;
+  if (k > kUnits.size()) k = kUnits.size();
+  size_t keep = length - 4 * k + 2;
+  std::string kept(s.substr(0, keep));
+  kept.insert(kept.size() - 2, ".");
+  return kept + std::string(kUnits[k - 1]);
+}
+
+Random& Rng() { return Mod_单例模式<Random>::GetInstance(); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string Mod_方法::Fun_大额数值处理(const BigInt& x) { return Fun_大额数值处理(x.str()); }
+
+std::string Mod_方法::Fun_大额数值处理(std::string_view x) {
+  // The game formats only amounts of zero or more; a negative one keeps its sign in front.
+  if (!x.empty() && x.front() == '-') return "-" + FormatDigits(x.substr(1));
+  return FormatDigits(x);
+}
+
+std::int64_t Mod_方法::Fun_获取时间戳(bool bflag) {
+  double seconds = Mod_单例模式<WallClock>::GetInstance().NowSeconds();
+  // nearbyint rounds an exact half to the even neighbour.
+  return static_cast<std::int64_t>(std::nearbyint(bflag ? seconds : seconds * 1000.0));
+}
+
+std::string Mod_方法::Fun_转换时间(int m) {
+  int hours = m / 3600;
+  int minutes = m % 3600 / 60;
+  int seconds = m % 60;
+  return std::to_string(hours) + "：" + std::to_string(minutes) + "：" + std::to_string(seconds);
+}
+
+Color Mod_方法::Fun_转换颜色(std::string_view color) {
+  size_t n = color.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return {};
+  std::array<int, 8> digits{};
+  for (size_t i = 0; i < n; ++i) {
+    digits[i] = HexDigit(color[i]);
+    if (digits[i] < 0) return {};
+  }
+  auto channel = [&](size_t i) -> float {
+    if (n <= 4) return static_cast<float>(digits[i] * 17) / 255.0f;  // "f" stands for "ff"
+    return static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+  };
+  bool has_alpha = n == 4 || n == 8;
+  return {channel(0), channel(1), channel(2), has_alpha ? channel(3) : 1.0f};
+}
+
+float Mod_方法::Fun_保留两位小数(float a) {
+  if (!std::isfinite(a)) return a;
+  // Seven significant digits, as the float reads in decimal: mantissa M (7 digits) times 10^(e − 6).
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(a));
+  std::string text(buf);
+  size_t e_pos = text.find('e');
+  int exponent = std::atoi(text.c_str() + e_pos + 1);
+  std::string mantissa_digits;
+  for (size_t i = 0; i < e_pos; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') mantissa_digits += text[i];
+  }
+  long long mantissa = std::atoll(mantissa_digits.c_str());
+  bool negative = text.front() == '-';
+  // Hundredths = M · 10^(e − 4), rounded half away from zero.
+  int shift = exponent - 4;
+  if (shift >= 0) return a;  // no digits beyond the second decimal
+  if (shift < -18) return negative ? -0.0f : 0.0f;
+  long long divisor = 1;
+  for (int i = 0; i < -shift; ++i) divisor *= 10;
+  long long hundredths = mantissa / divisor;
+  if (mantissa % divisor * 2 >= divisor) ++hundredths;
+  double value = static_cast<double>(hundredths) / 100.0;
+  return static_cast<float>(negative ? -value : value);
+}
+
+std::string Mod_方法::Fun_随机生成字母(int Length) {
+  std::string letters;
+  for (int i = 0; i < Length; ++i) letters += static_cast<char>('A' + Rng().Range(0, 26));
+  return letters;
+}
+
+bool Mod_方法::Fun_随机概率_单_整(int a) { return a >= Rng().Range(1, 101); }
+
+bool Mod_方法::Fun_随机概率_单_小(float a) { return a >= Rng().Range(1.0f, 100.0f); }
+
+int Mod_方法::Fun_随机记录_多(const std::vector<int>& rate) {
+  long long sum = 0;
+  for (int r : rate) sum += r;
+  int r = sum > 0 ? Rng().Range(1, static_cast<int>(sum) + 1) : 1;
+  long long running = 0;
+  for (size_t i = 0; i < rate.size(); ++i) {
+    running += rate[i];
+    if (r < running) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+std::int64_t Mod_方法::Fun_等差数列求和(std::int64_t a1, std::int64_t n, std::int64_t d) {
+  return a1 * n + d * ((n * (n - 1)) / 2);
+}
+
+BigInt Mod_方法::Fun_等差数列求和Ex(std::int64_t a1, std::int64_t n, std::int64_t d) {
+  BigInt big_n(n);
+  return BigInt(a1) * big_n + BigInt(d) * ((big_n * (big_n - 1)) / 2);
+}

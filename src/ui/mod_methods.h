@@ -1,0 +1,39 @@
+#pragma once
+// Number, time and random helpers that the whole game shares.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bigint.h"
+#include "platform/color.h"
+
+class Random;
+class WallClock;
+
+struct Mod_方法 {
+  // An amount in myriad units: 12345 → "1.23万", 10^8 → "1.00亿". Digits past the second decimal are cut.
+  static std::string Fun_大额数值处理(const BigInt& x);
+  static std::string Fun_大额数值处理(std::string_view x);
+
+  // Unix time from the game's wall clock, in seconds (true) or milliseconds (false), to the nearest.
+  static std::int64_t Fun_获取时间戳(bool bflag);
+  // 3725 → "1：2：5": hours (not limited to 24), minutes and seconds, unpadded.
+  static std::string Fun_转换时间(int m);
+  // "448aca" → that colour; a text that is no HTML colour gives transparent black.
+  static Color Fun_转换颜色(std::string_view color);
+  // 2.675 → 2.68: the float as a 7-digit decimal, to two places with halves away from zero.
+  static float Fun_保留两位小数(float a);
+
+  static std::string Fun_随机生成字母(int Length);
+  // True with a chance of a percent.
+  static bool Fun_随机概率_单_整(int a);
+  static bool Fun_随机概率_单_小(float a);
+  // A weighted pick of an index of rate.
+  static int Fun_随机记录_多(const std::vector<int>& rate);
+
+  // a1·n + d·(n·(n − 1)/2) in 64 bits.
+  static std::int64_t Fun_等差数列求和(std::int64_t a1, std::int64_t n, std::int64_t d);
+  // The same sum without a bound, for levels where n·(n − 1) leaves 64 bits.
+  static BigInt Fun_等差数列求和Ex(std::int64_t a1, std::int64_t n, std::int64_t d);
+};

@@ -1,0 +1,55 @@
+#include "support/test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/dev_log.h"
+#include "platform/event_bus.h"
+#include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_serializer.h"
+#include "platform/wall_clock.h"
+#include "state/all_stores.h"
+#include "ui/mod_singleton.h"
+
+void ResetAllInstances() {
+  ResetAllStores();
+  Mod_单例模式<EventBus>::ResetInstance();
+  Mod_单例模式<FrameLoop>::ResetInstance();
+  Mod_单例模式<Random>::ResetInstance();
+  Mod_单例模式<WallClock>::ResetInstance();
+  Mod_单例模式<SaveSerializer>::ResetInstance();
+}
+
+void GameTest::SetUp() {
+  ResetAllInstances();
+  std::random_device rd;
+  dir_ = std::filesystem::temp_directory_path() / ("cartline-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir_);
+  Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
+  Mod_单例模式<Random>::GetInstance().Seed(7);
+  auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
+  Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [&loop] { return loop.Now(); });
+  devlog::StartCapture();
+}
+
+void GameTest::TearDown() {
+  devlog::StopCapture();
+  ResetAllInstances();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void GameTest::WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream(dir_ / name, std::ios::binary) << text;
+}
+
+std::string GameTest::ReadFile(const std::string& name) const {
+  std::ifstream in(dir_ / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }

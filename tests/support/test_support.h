@@ -1,0 +1,23 @@
+#pragma once
+// A clean game for each test: fresh single instances, a temporary save folder, a pinned clock and a
+// fixed seed, and the developer log captured.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a save file by hand, as an earlier session of the game (or a broken disk) left it.
+  void WriteFile(const std::string& name, const std::string& text);
+  std::string ReadFile(const std::string& name) const;
+  bool FileExists(const std::string& name) const;
+
+  std::filesystem::path dir_;
+};
+
+// Drops every single instance the game may have made, so the next request makes a fresh one.
+void ResetAllInstances();
