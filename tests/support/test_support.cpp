@@ -11,6 +11,7 @@
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
+#include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 
 void ResetAllInstances() {
@@ -20,18 +21,23 @@ void ResetAllInstances() {
   Mod_单例模式<Random>::ResetInstance();
   Mod_单例模式<WallClock>::ResetInstance();
   Mod_单例模式<SaveSerializer>::ResetInstance();
+  Mod_单例模式<Mod_信息框>::ResetInstance();
 }
 
 void GameTest::SetUp() {
-  ResetAllInstances();
   std::random_device rd;
   dir_ = std::filesystem::temp_directory_path() / ("cartline-test-" + std::to_string(rd()));
   std::filesystem::create_directories(dir_);
+  Restart(1'800'000'000);
+  devlog::StartCapture();
+}
+
+void GameTest::Restart(std::int64_t unixNow) {
+  ResetAllInstances();
   Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
   Mod_单例模式<Random>::GetInstance().Seed(7);
   auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
-  Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [&loop] { return loop.Now(); });
-  devlog::StartCapture();
+  Mod_单例模式<WallClock>::GetInstance().Pin(unixNow, [&loop] { return loop.Now(); });
 }
 
 void GameTest::TearDown() {

@@ -3,6 +3,7 @@
 // fixed seed, and the developer log captured.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,10 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // Forgets everything in memory, as a new start of the app would, keeping the save folder; the
+  // clock then reads unixNow.
+  void Restart(std::int64_t unixNow);
 
   // Writes a save file by hand, as an earlier session of the game (or a broken disk) left it.
   void WriteFile(const std::string& name, const std::string& text);

@@ -1,0 +1,7 @@
+#pragma once
+// The command line: the game itself, `state` (the saved game as JSON) and `economy` (balance sheets).
+#include <iosfwd>
+
+// Runs the program as the command line asks and answers its exit status: 0 done, 1 a failure
+// (such as a data folder that cannot be written), 2 bad arguments.
+int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -1,0 +1,41 @@
+#pragma once
+// Main: the game's start-up and save cycle. It checks the save version (a save of another build is
+// replaced by a gift save), loads every store in a fixed order, saves all every 10 seconds and when the
+// app is paused or quits, and can clear the save.
+#include "platform/device.h"
+
+class Main {
+ public:
+  explicit Main(Device& device);
+  ~Main();
+  Main(const Main&) = delete;
+  Main& operator=(const Main&) = delete;
+
+  // The start-up sequence: screen sleep off, version check, load all, autosave, first screen.
+  void Start();
+
+  static void Fun_加载数据();
+  // Saves every store unless saving is switched off. Errors of a store's save reach the caller.
+  static void Fun_存储数据();
+  // Saves all and waits until every file is on disk (pause and quit).
+  static void Fun_存储数据_等待写完();
+  static void Fun_清除存档(bool 是否自动退出);
+  // The gift added to a running game by the "存储补偿" redeem code.
+  static void Fun_存档补偿();
+
+  void OnPause();
+  void OnResume() {}
+  void OnQuit();
+
+  static constexpr double kAutosaveSeconds = 10.0;
+  static constexpr int kGiftAttempts = 3;
+
+ private:
+  void Fun_存档清空_补偿存档();
+  void Fun_赠送存档();
+  void Fun_自动存档();
+  // Starts a new day's achievements once the clock passes midnight.
+  void Fun_成就刷新();
+
+  Device& device_;
+};

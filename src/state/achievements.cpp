@@ -1,0 +1,164 @@
+#include "state/achievements.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/dev_log.h"
+#include "platform/random.h"
+#include "state/store.h"
+#include "state/table_json.h"
+#include "ui/mod_methods.h"
+#include "ui/mod_singleton.h"
+
+namespace {
+
+struct Target {
+  const char* 名称;
+  const char* 详情;
+  float 目标;
+};
+
+// The day's five targets, in index order.
+constexpr Target kTargets[] = {
+    {"派遣", "派遣任意一款矿车算一次", 100}, {"挖矿", "挖取的矿石数量，包括挂机挖取的矿石", 10000},
+    {"收益", "出售矿石获得的收益", 10000},   {"死亡", "在山神发怒下毁灭的矿车", 100},
+    {"在线", "在线时间 秒为单位", 1800},
+};
+
+// The midnight that starts the local day after the one containing `now`. mktime normalises the 32nd of
+// a month and finds the right offset on a day when the clocks change.
+std::time_t NextLocalMidnight(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  local.tm_mday += 1;
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+// Local time as "YYYY-MM-DDTHH:MM:SS", the way the midnight is kept in the save.
+std::string ToLocalIso(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  return text;
+}
+
+std::time_t FromLocalIso(const std::string& text) {
+  std::tm local{};
+  int used = 0;
+  int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &local.tm_year, &local.tm_mon,
+                      &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec, &used);
+  if (n != 6 || used != static_cast<int>(text.size())) {
+    throw std::invalid_argument("not a local date-time: \"" + text + "\"");
+  }
+  local.tm_year -= 1900;
+  local.tm_mon -= 1;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+// The table and its midnight from the one file. A table without its midnight is as broken as an
+// unreadable file.
+SaveSerializer::Outcome ReadSet(const std::string& key, std::map<std::int32_t, Zdy_成就信息>& table,
+                                std::time_t& midnight) {
+  using Outcome = SaveSerializer::Outcome;
+  auto readTable = [&] {
+    return store::Saves()
+        .Load(key, key, [&](const Json& value) { table = store::IndexTableFromJson<Zdy_成就信息>(value); })
+        .outcome;
+  };
+  Outcome tableRead = readTable();
+  if (tableRead != Outcome::Loaded) return tableRead;
+  auto midnightRead = store::Saves().Load(key, Date_成就信息::kMidnightKey, [&](const Json& value) {
+    midnight = FromLocalIso(value.get<std::string>());
+  });
+  if (midnightRead.outcome != Outcome::Loaded) return Outcome::Failed;
+  // A midnight that had to come from the backup put the backup back in place: take its table too.
+  if (midnightRead.from_backup && readTable() != Outcome::Loaded) return Outcome::Failed;
+  return Outcome::Loaded;
+}
+
+double NowSeconds() {
+  return static_cast<double>(Mod_方法::Fun_获取时间戳(false)) / 1000.0;
+}
+
+}  // namespace
+
+void to_json(Json& j, const Zdy_成就信息& r) {
+  j = Json{{"成就奖励", r.成就奖励}, {"成就名称", r.成就名称},         {"成就目标", r.成就目标},
+           {"成就详情", r.成就详情}, {"是否领取奖励", r.是否领取奖励}, {"已完目标", r.已完目标}};
+}
+
+void from_json(const Json& j, Zdy_成就信息& r) {
+  store::Read(j, "成就奖励", r.成就奖励);
+  store::Read(j, "成就名称", r.成就名称);
+  store::Read(j, "成就目标", r.成就目标);
+  store::Read(j, "成就详情", r.成就详情);
+  store::Read(j, "是否领取奖励", r.是否领取奖励);
+  store::Read(j, "已完目标", r.已完目标);
+}
+
+void Date_成就信息::Fun_初始化() {
+  path = store::PathFor(key);
+  std::map<std::int32_t, Zdy_成就信息> table;
+  std::time_t midnight = 0;
+  switch (ReadSet(key, table, midnight)) {
+    case SaveSerializer::Outcome::Absent:
+      Fun_刷新成就();
+      break;
+    case SaveSerializer::Outcome::Loaded:
+      Date = std::move(table);
+      下一个凌晨的时间 = midnight;
+      break;
+    case SaveSerializer::Outcome::Failed:
+      Fun_刷新成就();
+      devlog::Error("成就数据读取错误!");
+      break;
+  }
+  // A set loaded after its midnight stays in use until Fun_检查新的一天 replaces it.
+  相差的时间 = static_cast<double>(下一个凌晨的时间) - NowSeconds();
+  devlog::Info("距离下一个凌晨相差的时间{}", 相差的时间);
+}
+
+void Date_成就信息::Fun_刷新成就() {
+  下一个凌晨的时间 = NextLocalMidnight(static_cast<std::time_t>(Mod_方法::Fun_获取时间戳(true)));
+  Date.clear();
+  auto& random = Mod_单例模式<Random>::GetInstance();
+  for (std::int32_t index = 0; index < static_cast<std::int32_t>(std::size(kTargets)); ++index) {
+    const Target& target = kTargets[index];
+    Zdy_成就信息 record;
+    record.成就名称 = target.名称;
+    record.成就详情 = target.详情;
+    record.成就目标 = target.目标;
+    record.成就奖励 = random.Range(5000, 20000);
+    Date[index] = std::move(record);
+  }
+}
+
+bool Date_成就信息::Fun_检查新的一天() {
+  if (Mod_方法::Fun_获取时间戳(true) < 下一个凌晨的时间) return false;
+  Fun_刷新成就();
+  return true;
+}
+
+void Date_成就信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_成就信息::Fun_存储数据() {
+  store::SaveWithRetry([this] {
+    store::Saves().Save(
+        key, Json{{key, store::IndexTableToJson(Date)}, {kMidnightKey, ToLocalIso(下一个凌晨的时间)}});
+  });
+}
+
+Json Date_成就信息::StateJson() const {
+  return Json{{"Date", store::IndexTableToJson(Date)},
+              {"下一个凌晨的时间", ToLocalIso(下一个凌晨的时间)},
+              {"相差的时间", 相差的时间}};
+}

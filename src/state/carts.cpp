@@ -1,0 +1,187 @@
+#include "state/carts.h"
+
+#include <stdexcept>
+
+#include "state/economy.h"
+#include "state/store.h"
+#include "state/table_json.h"
+
+namespace {
+
+// Every field in record order; the load and the freight only for the state dump, since a save
+// recomputes them from the level.
+Json RecordJson(const Zdy_矿车信息& r, bool withDerived) {
+  Json j = Json{{"矿车ID", r.矿车ID},
+                {"矿车名称", r.矿车名称},
+                {"矿车颜色_上", r.矿车颜色_上},
+                {"矿车颜色_下", r.矿车颜色_下},
+                {"矿车等级", r.矿车等级},
+                {"解锁价格", r.解锁价格},
+                {"路程最大时间", r.路程最大时间},
+                {"路程最小时间", r.路程最小时间},
+                {"返回路程最大时间", r.返回路程最大时间},
+                {"返回路程最小时间", r.返回路程最小时间},
+                {"挖矿最大时间", r.挖矿最大时间},
+                {"挖矿最小时间", r.挖矿最小时间},
+                {"卸矿最大时间", r.卸矿最大时间},
+                {"卸矿最小时间", r.卸矿最小时间}};
+  if (withDerived) {
+    j["每趟运费"] = r.每趟运费.str();
+    j["装载数量"] = r.装载数量.str();
+  }
+  j["是否解锁"] = r.是否解锁;
+  j["输入的等级_升级"] = r.输入的等级_升级;
+  j["输入的数量_派遣"] = r.输入的数量_派遣;
+  return j;
+}
+
+// A type of speed a (1 for the first, 2 for the second) takes 1/a of the first type's time per phase.
+Zdy_矿车信息 DefaultType(std::int32_t id, const char* name, const char* top, const char* bottom) {
+  Zdy_矿车信息 r;
+  float a = static_cast<float>(id + 1);
+  r.矿车ID = id;
+  r.矿车名称 = name;
+  r.矿车颜色_上 = top;
+  r.矿车颜色_下 = bottom;
+  r.路程最大时间 = 12 / a;
+  r.路程最小时间 = 6 / a;
+  r.返回路程最大时间 = 16 / a;
+  r.返回路程最小时间 = 8 / a;
+  r.挖矿最大时间 = 8 / a;
+  r.挖矿最小时间 = 4 / a;
+  r.卸矿最大时间 = 8 / a;
+  r.卸矿最小时间 = 4 / a;
+  return r;
+}
+
+// The default catalogue's type for an id, or a blank type for ids the game does not know.
+Zdy_矿车信息 DefaultFor(std::int32_t id) {
+  if (id == 0) return DefaultType(0, "UP-48矿车", "448aca", "244767");
+  if (id == 1) return DefaultType(1, "J-27矿车", "ec6941", "7b3722");
+  Zdy_矿车信息 r;
+  r.矿车ID = id;
+  return r;
+}
+
+// Each saved type is read over its default, so a field missing from the file keeps the catalogue's
+// value. The table key is the id: the other stores and the scene address the types by it. Several
+// parts walk the types by the keys 0 to count − 1, so a table with a gap (or none at all) cannot be
+// played and counts as unreadable.
+std::map<std::int32_t, Zdy_矿车信息> CatalogueFromJson(const Json& j) {
+  if (!j.is_object()) throw std::invalid_argument("the cart catalogue must be a JSON object");
+  std::map<std::int32_t, Zdy_矿车信息> table;
+  for (const auto& [text, value] : j.items()) {
+    std::int32_t id = store::ParseIndex(text);
+    Zdy_矿车信息 r = DefaultFor(id);
+    from_json(value, r);
+    r.矿车ID = id;
+    table[id] = std::move(r);
+  }
+  if (table.empty()) throw std::invalid_argument("the cart catalogue is empty");
+  std::int32_t expected = 0;
+  for (const auto& entry : table) {
+    if (entry.first != expected++) throw std::invalid_argument("cart type ids must run 0, 1, 2, …");
+  }
+  return table;
+}
+
+}  // namespace
+
+void to_json(Json& j, const Zdy_矿车信息& r) {
+  j = RecordJson(r, false);
+}
+
+void from_json(const Json& j, Zdy_矿车信息& r) {
+  if (!j.is_object()) throw std::invalid_argument("a cart type must be a JSON object");
+  store::Read(j, "矿车ID", r.矿车ID);
+  store::Read(j, "矿车名称", r.矿车名称);
+  store::Read(j, "矿车颜色_上", r.矿车颜色_上);
+  store::Read(j, "矿车颜色_下", r.矿车颜色_下);
+  store::Read(j, "矿车等级", r.矿车等级);
+  store::Read(j, "解锁价格", r.解锁价格);
+  store::Read(j, "路程最大时间", r.路程最大时间);
+  store::Read(j, "路程最小时间", r.路程最小时间);
+  store::Read(j, "返回路程最大时间", r.返回路程最大时间);
+  store::Read(j, "返回路程最小时间", r.返回路程最小时间);
+  store::Read(j, "挖矿最大时间", r.挖矿最大时间);
+  store::Read(j, "挖矿最小时间", r.挖矿最小时间);
+  store::Read(j, "卸矿最大时间", r.卸矿最大时间);
+  store::Read(j, "卸矿最小时间", r.卸矿最小时间);
+  store::Read(j, "是否解锁", r.是否解锁);
+  store::Read(j, "输入的等级_升级", r.输入的等级_升级);
+  store::Read(j, "输入的数量_派遣", r.输入的数量_派遣);
+}
+
+void Date_矿车信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(key, key, [this](const Json& value) { Date = CatalogueFromJson(value); });
+  // A missing catalogue is a new game; an unreadable one is replaced by the default catalogue, silently.
+  if (result.outcome != SaveSerializer::Outcome::Loaded) Fun_数据初始化();
+  Fun_启动数据修正();
+}
+
+void Date_矿车信息::Fun_数据初始化() {
+  Date.clear();
+  Date[0] = DefaultFor(0);
+  Date[1] = DefaultFor(1);
+  // The load and the freight are filled at once, so the catalogue is complete without the repair too.
+  Fun_启动数据修正();
+}
+
+void Date_矿车信息::Fun_启动数据修正() {
+  std::int32_t count = static_cast<std::int32_t>(Date.size());
+  for (std::int32_t k = 0; k < count; ++k) {
+    auto it = Date.find(k);
+    if (it == Date.end()) continue;
+    Zdy_矿车信息& r = it->second;
+    r.装载数量 = Fun_升级后的装载量(r.矿车ID, r.矿车等级);
+    r.每趟运费 = Fun_获取运费(r);
+  }
+}
+
+BigInt Date_矿车信息::Fun_升级后的装载量(std::int32_t 矿车ID, std::int64_t 等级) const {
+  BigInt a = economy::Series(1, 等级, 1);
+  // Quartering the triangle number makes the load dip once, at level 4 (3 → 2).
+  BigInt load = a < 8 ? BigInt(等级) : BigInt(a / 4);
+  return load * (2 * (等级 / 2000) + 矿车ID + 1);
+}
+
+BigInt Date_矿车信息::Fun_获取运费(const Zdy_矿车信息& 矿车信息) const {
+  // A tenth of the load, never less than 1.
+  BigInt freight = 矿车信息.装载数量 / 10;
+  return freight <= 0 ? BigInt(1) : freight;
+}
+
+BigInt Date_矿车信息::Fun_升级所需金币(std::int32_t 矿车ID, std::int64_t 等级) const {
+  std::int64_t base = 40 * (等级 / 300) + (矿车ID + 1) + 等级 / 3000;
+  return economy::LevelMultiplier(等级, BigInt(base)) * economy::Series(1, 等级, 5) * 300;
+}
+
+bool Date_矿车信息::Fun_矿车升级(Zdy_矿车信息& 矿车信息, std::int64_t 目标等级) {
+  BigInt cost = Fun_升级所需金币(矿车信息.矿车ID, 目标等级);
+  if (!economy::CanAfford(cost)) return false;
+  矿车信息.矿车等级 = 目标等级;
+  矿车信息.装载数量 = Fun_升级后的装载量(矿车信息.矿车ID, 目标等级);
+  矿车信息.每趟运费 = Fun_获取运费(矿车信息);
+  economy::Charge(cost);
+  return true;
+}
+
+std::int64_t Date_矿车信息::Fun_获取派遣价格(const Zdy_矿车信息&) const {
+  return 100'000'000;  // 一亿 for every type at every level
+}
+
+void Date_矿车信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_矿车信息::Fun_存储数据() {
+  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, store::IndexTableToJson(Date)}}); });
+}
+
+Json Date_矿车信息::StateJson() const {
+  Json j = Json::object();
+  for (const auto& [id, record] : Date) j[std::to_string(id)] = RecordJson(record, true);
+  return j;
+}

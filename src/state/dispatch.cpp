@@ -1,0 +1,97 @@
+#include "state/dispatch.h"
+
+#include "platform/dev_log.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "state/table_json.h"
+
+void to_json(Json& j, const Zdy_派遣数据& r) {
+  j = Json{{"总派遣数量", r.总派遣数量}};
+}
+
+void from_json(const Json& j, Zdy_派遣数据& r) {
+  store::Read(j, "总派遣数量", r.总派遣数量);
+}
+
+void Date_派遣信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(
+      key, key, [this](const Json& value) { Dict = store::IndexTableFromJson<Zdy_派遣数据>(value); });
+  if (result.outcome == SaveSerializer::Outcome::Absent) {
+    Fun_数据初始化();
+  } else if (result.outcome == SaveSerializer::Outcome::Failed) {
+    // No defaults here: a damaged file leaves the fleet empty rather than handing out 100 free carts.
+    Dict.clear();
+    devlog::Error("派遣数据读取错误!");
+  }
+}
+
+void Date_派遣信息::Fun_数据初始化() {
+  for (const auto& [id, cart] : 矿车().Date) Dict.try_emplace(id);
+  // Earlier builds kept the fleet under the old key; its file goes, and the fleet starts as new.
+  if (store::Saves().HasKey(kOldKey, kOldKey)) {
+    Dict.try_emplace(1);
+    store::Saves().Delete(kOldKey);
+  }
+  Dict[1].总派遣数量 = 100;
+}
+
+void Date_派遣信息::Fun_存档补偿() {
+  Dict[1].总派遣数量 = 仓库().Date.最大可派遣.convert_to<std::int64_t>();
+  store::Saves().Delete(kOldKey);
+}
+
+void Date_派遣信息::Fun_派遣矿车(std::int32_t 矿车ID, std::int32_t 派遣数量) {
+  Dict[矿车ID].总派遣数量 += 派遣数量;
+}
+
+void Date_派遣信息::Fun_出售矿车(std::int32_t 矿车ID, std::int32_t 出售数量) {
+  auto it = Dict.find(矿车ID);
+  if (it == Dict.end()) return;
+  it->second.总派遣数量 -= 出售数量;
+  if (it->second.总派遣数量 <= 0) it->second.总派遣数量 = 0;
+}
+
+BigInt Date_派遣信息::Fun_获取总矿车数量() const {
+  BigInt total = 0;
+  for (const auto& [id, record] : Dict) total += record.总派遣数量;
+  return total;
+}
+
+namespace {
+
+// Σ over the fleet of (a value of the cart type) × (carts of that type). A type the catalogue does not
+// know has no load and no freight.
+template <class Field>
+BigInt SumOverFleet(const std::map<std::int32_t, Zdy_派遣数据>& fleet, Field field) {
+  const auto& catalogue = 矿车().Date;
+  BigInt total = 0;
+  for (const auto& [id, record] : fleet) {
+    auto cart = catalogue.find(id);
+    if (cart != catalogue.end()) total += field(cart->second) * record.总派遣数量;
+  }
+  return total;
+}
+
+}  // namespace
+
+BigInt Date_派遣信息::Fun_获取总装载量() const {
+  return SumOverFleet(Dict, [](const Zdy_矿车信息& c) -> const BigInt& { return c.装载数量; });
+}
+
+BigInt Date_派遣信息::Fun_获取运费() const {
+  return SumOverFleet(Dict, [](const Zdy_矿车信息& c) -> const BigInt& { return c.每趟运费; });
+}
+
+void Date_派遣信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_派遣信息::Fun_存储数据() {
+  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, store::IndexTableToJson(Dict)}}); });
+}
+
+Json Date_派遣信息::StateJson() const {
+  return store::IndexTableToJson(Dict);
+}

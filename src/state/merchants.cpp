@@ -1,0 +1,101 @@
+#include "state/merchants.h"
+
+#include <stdexcept>
+
+#include "platform/dev_log.h"
+#include "state/economy.h"
+#include "state/store.h"
+#include "ui/info_box.h"
+#include "ui/mod_singleton.h"
+
+void to_json(Json& j, const Zdy_商人信息& r) {
+  j = Json{{"出售时间", r.出售时间},     {"出售价格", r.出售价格},         {"商人等级", r.商人等级},
+           {"商人数量", r.商人数量},     {"出售数量str", r.出售数量str},   {"额外出货效率", r.额外出货效率},
+           {"输入的等级", r.输入的等级}, {"刷新售价价格", r.刷新售价价格}, {"减少时间价格", r.减少时间价格}};
+}
+
+void from_json(const Json& j, Zdy_商人信息& r) {
+  if (!j.is_object()) throw std::invalid_argument("the merchants must be a JSON object");
+  store::Read(j, "出售时间", r.出售时间);
+  store::Read(j, "出售价格", r.出售价格);
+  store::Read(j, "商人等级", r.商人等级);
+  store::Read(j, "商人数量", r.商人数量);
+  store::Read(j, "出售数量str", r.出售数量str);
+  store::Read(j, "额外出货效率", r.额外出货效率);
+  store::Read(j, "输入的等级", r.输入的等级);
+  store::Read(j, "刷新售价价格", r.刷新售价价格);
+  store::Read(j, "减少时间价格", r.减少时间价格);
+}
+
+void Date_商人信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result =
+      store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_商人信息>(); });
+  if (result.outcome == SaveSerializer::Outcome::Absent) Fun_初始化信息();
+  if (result.outcome == SaveSerializer::Outcome::Failed) {
+    // The one read error the player is told about: their income starts over.
+    Mod_单例模式<Mod_信息框>::GetInstance().SetText("商人信息读取错误");
+    Fun_初始化信息();
+    devlog::Error("商人数据读取错误!");
+  }
+  Fun_商人修复();
+}
+
+void Date_商人信息::Fun_初始化信息() {
+  // Into the current record; the prices of the next re-roll and shortening keep their values.
+  Date.出售价格 = 5;
+  Date.商人等级 = 1;
+  Date.商人数量 = 10;
+  Date.额外出货效率 = 1;
+  Date.出售时间 = 6.0f;
+}
+
+void Date_商人信息::Fun_商人修复() {
+  Date.出售数量 = Fun_升级后的出售数量(Date.商人等级);
+}
+
+Zdy_商人信息& Date_商人信息::Fun_增加商人(std::int32_t 增加数量) {
+  Date.商人数量 += 增加数量;
+  return Date;
+}
+
+BigInt Date_商人信息::Fun_获取总出售数量() const {
+  return Date.出售数量 * Date.商人数量 * Date.额外出货效率;
+}
+
+BigInt Date_商人信息::Fun_升级后的出售数量(std::int64_t 等级) const {
+  BigInt half = economy::Series(1, 等级, 1) / 2;  // (n·(n + 1)/2) / 2, truncated
+  if (half <= 1) half = 等级;
+  return half * (2 * (等级 / 3500) + 1) * 3;
+}
+
+BigInt Date_商人信息::Fun_升级所需金币(std::int64_t 等级) const {
+  std::int64_t base = 30 * (等级 / 200) + 1 + 等级 / 3000;
+  return economy::LevelMultiplier(等级, BigInt(base)) * economy::Series(1, 等级, 2) * 150;
+}
+
+bool Date_商人信息::Fun_商人升级(std::int64_t 目标等级) {
+  BigInt cost = Fun_升级所需金币(目标等级);
+  if (!economy::CanAfford(cost)) return false;
+  Date.商人等级 = 目标等级;
+  Date.出售数量 = Fun_升级后的出售数量(目标等级);
+  economy::Charge(cost);
+  return true;
+}
+
+void Date_商人信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_商人信息::Fun_存储数据() {
+  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, Date}}); });
+}
+
+Json Date_商人信息::StateJson() const {
+  return Json{{"出售时间", Date.出售时间},         {"出售价格", Date.出售价格},
+              {"商人等级", Date.商人等级},         {"商人数量", Date.商人数量},
+              {"出售数量str", Date.出售数量str},   {"出售数量", Date.出售数量.str()},
+              {"额外出货效率", Date.额外出货效率}, {"输入的等级", Date.输入的等级},
+              {"刷新售价价格", Date.刷新售价价格}, {"减少时间价格", Date.减少时间价格}};
+}

@@ -1,0 +1,105 @@
+#include "state/offline.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/dev_log.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "ui/info_box.h"
+#include "ui/mod_methods.h"
+
+namespace {
+
+// One trip of the whole fleet per whole minute away, for at most eight hours; a short absence (or a
+// clock that went back) earns nothing and leaves the unclaimed ore as it was.
+void CountAbsence(Zdy_挂机信息& r, std::int64_t t) {
+  if (t < Date_挂机信息::kMinSeconds) {
+    r.挂机奖励 = 0;
+    r.挂机时间 = 0;
+    return;
+  }
+  r.挂机时间 = std::min(t, Date_挂机信息::kMaxSeconds);
+  r.挂机奖励 = BigInt(r.挂机时间 / 60) * 派遣().Fun_获取总装载量();
+  r.未领取奖励 += r.挂机奖励;
+  devlog::Info("挂机奖励{}", r.挂机奖励.str());
+}
+
+void TellPlayer(std::int64_t t, const BigInt& reward) {
+  Mod_单例模式<Mod_信息框>::GetInstance().SetText(
+      "本次挂机" + std::to_string(t) + "秒 获得奖励" + Mod_方法::Fun_大额数值处理(reward) +
+      "m³ 挂机时间低于100秒不计算在挂机范围内，最多获取8小时的挂机奖励，离线挖取的矿石不在计算到已挖取"
+      "里面，也就是那个山还是得在线挖，请前往挂机奖励窗口领取奖励");
+}
+
+}  // namespace
+
+void to_json(Json& j, const Zdy_挂机信息& r) {
+  j = Json{{"挂机奖励str", r.挂机奖励str}, {"未领取奖励str", r.未领取奖励str}, {"每秒收益str", r.每秒收益str},
+           {"挂机时间", r.挂机时间},       {"下线时间", r.下线时间},           {"输入的收益", r.输入的收益}};
+}
+
+void from_json(const Json& j, Zdy_挂机信息& r) {
+  store::Read(j, "挂机奖励str", r.挂机奖励str);
+  store::Read(j, "未领取奖励str", r.未领取奖励str);
+  store::Read(j, "每秒收益str", r.每秒收益str);
+  store::Read(j, "挂机时间", r.挂机时间);
+  store::Read(j, "下线时间", r.下线时间);
+  store::Read(j, "输入的收益", r.输入的收益);
+}
+
+void Date_挂机信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(key, key, [this](const Json& value) {
+    Zdy_挂机信息 loaded = value.get<Zdy_挂机信息>();
+    loaded.挂机奖励 = ParseBigInt(loaded.挂机奖励str);
+    loaded.每秒收益 = ParseBigInt(loaded.每秒收益str);
+    loaded.未领取奖励 = ParseBigInt(loaded.未领取奖励str);
+    Date = std::move(loaded);
+  });
+  if (result.outcome == SaveSerializer::Outcome::Absent) {
+    Fun_初始化数据();  // a new game: nothing earned, nothing to say
+    return;
+  }
+  std::int64_t t = 0;
+  try {
+    if (result.outcome == SaveSerializer::Outcome::Failed) throw std::runtime_error(result.error);
+    t = Mod_方法::Fun_获取时间戳(true) - Date.下线时间;
+    devlog::Info("每秒收益{}", Date.每秒收益.str());
+    CountAbsence(Date, t);
+  } catch (const std::exception&) {
+    // The unclaimed ore and the last save time are lost; the next save stamps the time again.
+    Date = Zdy_挂机信息{};
+    Date.每秒收益 = 0;
+    devlog::Error("挂机数据读取错误!");
+  }
+  TellPlayer(t, Date.挂机奖励);
+}
+
+void Date_挂机信息::Fun_初始化数据() {
+  Date = Zdy_挂机信息{};
+  Date.每秒收益 = 1000;
+}
+
+void Date_挂机信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_挂机信息::Fun_存储数据() {
+  store::SaveWithRetry([this] {
+    Date.下线时间 = Mod_方法::Fun_获取时间戳(true);
+    Date.挂机奖励str = Date.挂机奖励.str();
+    Date.未领取奖励str = Date.未领取奖励.str();
+    Date.每秒收益str = Date.每秒收益.str();
+    store::Saves().Save(key, Json{{key, Date}});
+  });
+}
+
+Json Date_挂机信息::StateJson() const {
+  Json j = Date;
+  j["挂机奖励"] = Date.挂机奖励.str();
+  j["未领取奖励"] = Date.未领取奖励.str();
+  j["每秒收益"] = Date.每秒收益.str();
+  return j;
+}

@@ -1,0 +1,130 @@
+#include "state/warehouse.h"
+
+#include <stdexcept>
+
+#include "platform/dev_log.h"
+#include "state/economy.h"
+#include "state/events.h"
+#include "state/store.h"
+#include "ui/mod_numbers.h"
+
+void Zdy_仓库信息::已存容量Ex(const BigInt& v) {
+  BigInt change = v - 已存容量_;
+  已存容量_ = v;
+  // Only the upper bound is kept here; what does not fit waits in the open-air store.
+  if (已存容量_ >= 最大容量Ex) {
+    超出容量Ex += 已存容量_ - 最大容量Ex;
+    已存容量_ = 最大容量Ex;
+  }
+  // The panels show the whole delivery, also the part that went to the open-air store.
+  Event_仓库更新 event;
+  event.增多减少 = change;
+  store::Bus().Send(event);
+}
+
+void to_json(Json& j, const Zdy_仓库信息& r) {
+  j = Json{{"仓库等级", r.仓库等级},       {"输入的等级", r.输入的等级},   {"输入的容量", r.输入的容量},
+           {"超出容量str", r.超出容量str}, {"已存容量str", r.已存容量str}, {"最大容量str", r.最大容量str},
+           {"增加容量str", r.增加容量str}};
+}
+
+void from_json(const Json& j, Zdy_仓库信息& r) {
+  if (!j.is_object()) throw std::invalid_argument("the warehouse must be a JSON object");
+  store::Read(j, "仓库等级", r.仓库等级);
+  store::Read(j, "输入的等级", r.输入的等级);
+  store::Read(j, "输入的容量", r.输入的容量);
+  store::Read(j, "超出容量str", r.超出容量str);
+  store::Read(j, "已存容量str", r.已存容量str);
+  store::Read(j, "最大容量str", r.最大容量str);
+  store::Read(j, "增加容量str", r.增加容量str);
+}
+
+void Date_仓库信息::Fun_初始化() {
+  path = store::PathFor(key);
+  auto result = store::Saves().Load(key, key, [this](const Json& value) {
+    Date = value.get<Zdy_仓库信息>();
+    // Mirrors straight into the record, in field order: a bad one stops the load and leaves the ones
+    // before it in place. The stored ore goes into its backing field, so loading announces nothing.
+    Date.超出容量Ex = ParseBigInt(Date.超出容量str);
+    Date.SetStoredSilently(ParseBigInt(Date.已存容量str));
+    Date.最大容量Ex = ParseBigInt(Date.最大容量str);
+    Date.增加容量Ex = ParseBigInt(Date.增加容量str);
+  });
+  if (result.outcome == SaveSerializer::Outcome::Absent) Fun_数据初始化();
+  if (result.outcome == SaveSerializer::Outcome::Failed) {
+    Fun_数据初始化();
+    devlog::Error("{}", result.error);
+    devlog::Error("仓库数据读取错误!");
+  }
+  Fun_数据修正();
+}
+
+void Date_仓库信息::Fun_数据初始化() {
+  // Into the current record: after a failed load the ore already read stays. The repair that always
+  // follows rebuilds the capacity and the cart limit from the level.
+  Date.仓库等级 = 1;
+  Date.最大容量Ex = 1000;
+  Date.最大可派遣 = 10;
+}
+
+void Date_仓库信息::Fun_数据修正() {
+  Date.最大容量Ex = Fun_升级增加容量(Date.仓库等级);
+  Date.最大可派遣 = Date.仓库等级;
+  Date.最大可派遣 += 100;
+}
+
+BigInt Date_仓库信息::Fun_升级增加容量(std::int64_t 等级) const {
+  BigInt squares = economy::Series(1, 等级, 2) + 1;  // n² + 1
+  if (squares <= 1) squares = 等级;
+  // The capacity triples at level 2000, and grows by two more steps every 2000 levels after.
+  return squares * (2 * (等级 / 2000) + 1) * 3000 * 4 + Date.增加容量Ex;
+}
+
+BigInt Date_仓库信息::Fun_升级所需金币(std::int64_t 等级) const {
+  std::int64_t base = 60 * (等级 / 100) + 2 + 等级 / 3000;
+  return economy::LevelMultiplier(等级, BigInt(base)) * (economy::Series(1, 等级, 3) + 1) * 1500;
+}
+
+BigInt Date_仓库信息::Fun_仓库升级(Zdy_仓库信息& 仓库信息, std::int64_t 目标等级) {
+  BigInt cost = Fun_升级所需金币(目标等级);
+  if (!economy::CanAfford(cost)) return 0;
+  economy::Charge(cost);
+  仓库信息.仓库等级 = 目标等级;
+  仓库信息.最大可派遣 = 目标等级;
+  仓库信息.最大可派遣 += 100;
+  仓库信息.最大容量Ex = Fun_升级增加容量(目标等级);
+  return cost;
+}
+
+bool Date_仓库信息::Fun_金币兑换容量(std::int32_t 兑换次数) {
+  // 1000兆 gold buys 10兆 m³. The caller recomputes the capacity right after.
+  BigInt cost = Mod_数值::千兆 * 兑换次数;
+  if (!economy::CanAfford(cost)) return false;
+  Date.增加容量Ex += Mod_数值::十兆 * 兑换次数;
+  economy::Charge(cost);
+  return true;
+}
+
+void Date_仓库信息::Fun_删除数据() {
+  path = store::PathFor(key);
+  store::Saves().Delete(key);
+}
+
+void Date_仓库信息::Fun_存储数据() {
+  store::SaveWithRetry([this] {
+    Date.超出容量str = Date.超出容量Ex.str();
+    Date.已存容量str = Date.已存容量Ex().str();
+    Date.最大容量str = Date.最大容量Ex.str();
+    Date.增加容量str = Date.增加容量Ex.str();
+    store::Saves().Save(key, Json{{key, Date}});
+  });
+}
+
+Json Date_仓库信息::StateJson() const {
+  return Json{{"仓库等级", Date.仓库等级},           {"最大可派遣", Date.最大可派遣.str()},
+              {"输入的等级", Date.输入的等级},       {"输入的容量", Date.输入的容量},
+              {"超出容量str", Date.超出容量str},     {"已存容量str", Date.已存容量str},
+              {"最大容量str", Date.最大容量str},     {"增加容量str", Date.增加容量str},
+              {"超出容量Ex", Date.超出容量Ex.str()}, {"已存容量Ex", Date.已存容量Ex().str()},
+              {"最大容量Ex", Date.最大容量Ex.str()}, {"增加容量Ex", Date.增加容量Ex.str()}};
+}

@@ -1,0 +1,129 @@
+// The command line as a user types it: the real program, its output and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "platform/save_serializer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cartline-cli-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Outcome Cartline(const std::string& args) {
+    fs::path err_file = dir_ / "stderr.txt";
+    std::string command = std::string(CARTLINE_BINARY) + " " + args + " 2>" + err_file.string();
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err_file);
+    run.err.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(err_file);
+    return run;
+  }
+  std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, BadArgumentsGetOneClearLineAndStatusTwo) {
+  const std::vector<std::string> cases = {
+      "--bogus",          "--seed abc",        "economy",
+      "economy planets",  "economy carts --levels 1,x", "economy carts --levels 0",
+      "economy carts --levels ,", "economy mountains --levels 3", "--run-for -5"};
+  for (const auto& args : cases) {
+    Outcome run = Cartline(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+    EXPECT_TRUE(run.err.starts_with("cartline: ")) << args << ": " << run.err;
+  }
+}
+
+TEST_F(CliTest, ADataFolderThatCannotBeWrittenStopsWithStatusOneAndLeavesNothing) {
+  std::ofstream(dir_ / "plain-file") << "x";
+  Outcome run = Cartline("--headless --run-for 1 --data-dir " + (dir_ / "plain-file" / "saves").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("data folder"), std::string::npos) << run.err;
+  EXPECT_EQ(Listing(dir_), std::set<std::string>{"plain-file"});
+}
+
+TEST_F(CliTest, EconomyCsvIsAHeaderAndPlainIntegers) {
+  Outcome run = Cartline("economy carts --csv --levels 1,100,4000000000");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("type,level,load,freight,upgrade_cost,dispatch_price\n"
+                                  "0,1,1,1,300,100000000\n"
+                                  "0,100,1262,126,7455000,100000000\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("\n1,100,2524,252,14910000,100000000\n"), std::string::npos) << run.out;
+
+  run = Cartline("economy warehouse --csv --levels 1,2000");
+  EXPECT_EQ(run.out, "level,capacity,upgrade_cost,cart_limit\n1,24000,6000,101\n"
+                     "2000,144000036000,10816198803000,2100\n");
+  run = Cartline("economy merchants --csv --levels 4,3500");
+  EXPECT_EQ(run.out, "level,sold_per_merchant,upgrade_cost\n4,15,2400\n3500,27570375,940800000000\n");
+  run = Cartline("economy mountains --csv");
+  EXPECT_TRUE(run.out.starts_with("index,name,size\n0,大高加索山脉,200000000000000000\n")) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 41);
+}
+
+TEST_F(CliTest, EconomyTableIsInMyriadUnits) {
+  Outcome run = Cartline("economy merchants --levels 1000");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("75.07万"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("226.50亿"), std::string::npos) << run.out;
+}
+
+TEST_F(CliTest, APlayedGameSavesOnQuitAndStateShowsItWithoutTouchingAFile) {
+  std::string common = " --data-dir " + dir_.string();
+  Outcome game = Cartline("--headless --seed 3 --clock 1800000000 --run-for 12" + common);
+  ASSERT_EQ(game.status, 0) << game.err;
+  EXPECT_TRUE(fs::exists(dir_ / "Playerinformation.json"));
+  EXPECT_TRUE(fs::exists(dir_ / "logs" / "cartline.log"));
+
+  // Damage one file: the state tool reports it as start-up would, but leaves it where it is.
+  std::ofstream(dir_ / "Saleinformation.json") << "{broken";
+  auto before = Listing(dir_);
+  Outcome state = Cartline("state --clock 1800003612" + common);
+  ASSERT_EQ(state.status, 0) << state.err;
+  EXPECT_EQ(Listing(dir_), before);
+  Json j = Json::parse(state.out);
+  for (const char* key : {"Playerinformation", "duihuanxinxi", "Minecarinformation", "Warehouseinformation",
+                          "Mountaininformation", "Dispatchinformation1", "Saleinformation", "guajixinxi",
+                          "shezhixinxi", "Achievementinformation", "全局信息"}) {
+    EXPECT_TRUE(j.contains(key)) << key;
+  }
+  EXPECT_EQ(j["Playerinformation"]["金币Ex"], j["Playerinformation"]["金币str"]);
+  // The backup was older than the damage and serves: one save of the game ran before the last.
+  EXPECT_EQ(j["guajixinxi"]["挂机时间"], 3600);
+  EXPECT_EQ(j["guajixinxi"]["挂机奖励"], "12000");
+  EXPECT_EQ(j["全局信息"]["G_保存存档"], true);
+}
+
+}  // namespace

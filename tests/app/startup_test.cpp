@@ -1,0 +1,226 @@
+// Start-up, the save cycle, the version check with its gift save, the compensation and clearing the save,
+// played on a real save folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/game_main.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/frame_loop.h"
+#include "platform/save_serializer.h"
+#include "platform/wall_clock.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "support/test_support.h"
+#include "ui/mod_numbers.h"
+
+namespace {
+
+const std::vector<std::string> kSavedKeys = {
+    "Playerinformation", "duihuanxinxi",  "Minecarinformation", "Warehouseinformation",
+    "Mountaininformation", "Dispatchinformation1", "Saleinformation", "guajixinxi",
+    "shezhixinxi",       "Achievementinformation"};
+
+class StartupTest : public GameTest {
+ protected:
+  FrameLoop& Loop() { return Mod_单例模式<FrameLoop>::GetInstance(); }
+
+  void Boot() {
+    game_ = std::make_unique<Main>(device_);
+    game_->Start();
+  }
+  // Quits the way the app quits, then starts again unixLater seconds on the wall clock.
+  void QuitAndRestart(std::int64_t unixLater) {
+    game_->OnQuit();
+    game_.reset();
+    Restart(unixLater);
+    devlog::StartCapture();
+    Boot();
+  }
+  Json Saved(const std::string& key) { return Json::parse(ReadFile(key + ".json")).at(key); }
+  std::vector<std::string> ExistingSaves() {
+    std::vector<std::string> found;
+    for (const auto& key : kSavedKeys) {
+      if (FileExists(key + ".json")) found.push_back(key);
+    }
+    return found;
+  }
+
+  void TearDown() override {
+    game_.reset();
+    GameTest::TearDown();
+  }
+
+  HeadlessDevice device_;
+  std::unique_ptr<Main> game_;
+};
+
+TEST_F(StartupTest, FirstStartMakesANewGameAndWritesNothingUntilTheFirstAutosave) {
+  Boot();
+  EXPECT_EQ(device_.screen_sleep_timeout, -1);
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 9);
+  EXPECT_EQ(玩家().Date.版本号, 22);
+  EXPECT_FLOAT_EQ(设置().Date.背景声音大小, 0.3f);
+  EXPECT_FLOAT_EQ(设置().Date.音效声音大小, 0.2f);
+  EXPECT_TRUE(全局().G_保存存档);
+  EXPECT_FALSE(devlog::CapturedContains("如果遇到蓝屏"));
+  EXPECT_FALSE(devlog::CapturedContains("本次挂机"));
+
+  Loop().RunFor(9.9);
+  store::Saves().Writer().Flush();
+  EXPECT_TRUE(ExistingSaves().empty());
+
+  Loop().RunFor(0.2);
+  store::Saves().Writer().Flush();
+  EXPECT_EQ(ExistingSaves(), kSavedKeys);
+  EXPECT_EQ(Saved("Playerinformation"),
+            Json::parse(R"({"当前山体ID": 0, "版本号": 22, "金币str": "9000000000000000"})"));
+}
+
+TEST_F(StartupTest, OfflineEarningsUseTheRepairedCatalogueAndTheDispatchCounts) {
+  // Cart type 1 at level 7 carries 14; a stale load in the file must not count.
+  WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 22, "金币str": "1000"}})");
+  WriteFile("Minecarinformation.json",
+            R"({"Minecarinformation": {"0": {"矿车ID": 0, "矿车等级": 1}, "1": {"矿车ID": 1, "矿车等级": 7}}})");
+  WriteFile("Dispatchinformation1.json",
+            R"({"Dispatchinformation1": {"0": {"总派遣数量": 0}, "1": {"总派遣数量": 100}}})");
+  WriteFile("guajixinxi.json", R"({"guajixinxi": {"挂机奖励str": "0", "未领取奖励str": "0",
+            "每秒收益str": "1000", "下线时间": 1799999400}})");
+  Boot();
+  EXPECT_EQ(挂机().Date.挂机奖励, BigInt(10 * 100 * 14));
+  EXPECT_TRUE(devlog::CapturedContains("本次挂机600秒 获得奖励1.40万m³"));
+}
+
+TEST_F(StartupTest, ThreeDaysAwayAcrossARealQuitEarnEightHours) {
+  Boot();
+  Loop().RunFor(5);
+  QuitAndRestart(1'800'000'005 + 3 * 86400);
+  EXPECT_EQ(挂机().Date.挂机时间, 28800);
+  EXPECT_EQ(挂机().Date.未领取奖励, BigInt(480 * 200));
+  EXPECT_TRUE(devlog::CapturedContains("本次挂机259200秒"));
+}
+
+TEST_F(StartupTest, PauseWritesEveryStoreAndResumeWritesNothing) {
+  Boot();
+  game_->OnPause();
+  EXPECT_EQ(ExistingSaves(), kSavedKeys);
+  for (const auto& key : kSavedKeys) std::filesystem::remove(dir_ / (key + ".json"));
+  game_->OnResume();
+  store::Saves().Writer().Flush();
+  EXPECT_TRUE(ExistingSaves().empty());
+}
+
+TEST_F(StartupTest, ClearingWithQuitLeavesNoSaveEvenThoughQuittingSaves) {
+  Boot();
+  game_->OnPause();
+  ASSERT_EQ(ExistingSaves(), kSavedKeys);
+  Main::Fun_清除存档(true);
+  EXPECT_TRUE(Loop().QuitRequested());
+  game_->OnQuit();
+  EXPECT_TRUE(ExistingSaves().empty());
+  EXPECT_FALSE(FileExists("Playerinformation.json.bak"));
+}
+
+TEST_F(StartupTest, ClearingWithoutQuitStopsSavingUntilSavingIsAllowedAgain) {
+  Boot();
+  Main::Fun_清除存档(false);
+  EXPECT_FALSE(Loop().QuitRequested());
+  Loop().RunFor(10.1);
+  Main::Fun_存储数据_等待写完();
+  EXPECT_TRUE(ExistingSaves().empty());
+  全局().G_保存存档 = true;
+  Main::Fun_存储数据_等待写完();
+  EXPECT_EQ(ExistingSaves(), kSavedKeys);
+}
+
+TEST_F(StartupTest, ASaveOfAnotherVersionIsReplacedByTheGiftSave) {
+  WriteFile("Playerinformation.json",
+            R"({"Playerinformation": {"当前山体ID": 3, "版本号": 21, "金币str": "5"}})");
+  WriteFile("Warehouseinformation.json", R"({"Warehouseinformation": {"仓库等级": 50,
+            "超出容量str": "7", "已存容量str": "8", "最大容量str": "9", "增加容量str": "0"}})");
+  Boot();
+  EXPECT_TRUE(devlog::CapturedContains("信息框: 如果遇到蓝屏,就重启"));
+  EXPECT_TRUE(devlog::CapturedContains("现在赠送您 66京金币 以及200个商人5000级商人"));
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+  EXPECT_EQ(玩家().Date.当前山体ID, 0);
+  EXPECT_EQ(商人().Date.商人数量, 210);
+  EXPECT_EQ(商人().Date.商人等级, 5000);
+  EXPECT_EQ(仓库().Date.仓库等级, 10000);
+  EXPECT_EQ(仓库().Date.最大可派遣, BigInt(10100));
+  EXPECT_EQ(仓库().Date.已存容量Ex(), BigInt(0));
+  EXPECT_EQ(派遣().Dict.at(1).总派遣数量, 10100);
+  EXPECT_EQ(矿车().Date.at(1).矿车等级, 10000);
+  EXPECT_EQ(矿车().Date.at(1).装载数量, 矿车().Fun_升级后的装载量(1, 10000));
+  EXPECT_TRUE(全局().G_保存存档);
+  EXPECT_EQ(Saved("Playerinformation").at("版本号"), 22);
+  EXPECT_EQ(ExistingSaves(), kSavedKeys);
+
+  // The next start shows no version message, and the merchants sell at their new level from now on.
+  QuitAndRestart(1'800'000'100);
+  EXPECT_FALSE(devlog::CapturedContains("如果遇到蓝屏"));
+  EXPECT_EQ(商人().Date.出售数量, 商人().Fun_升级后的出售数量(5000));
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+}
+
+TEST_F(StartupTest, AnUnreadablePlayerFileWithAGoodBackupKeepsTheGame) {
+  WriteFile("Playerinformation.json", "{\"Playerinformation\": {\"版本号\": 22, \"金币");
+  WriteFile("Playerinformation.json.bak",
+            R"({"Playerinformation": {"当前山体ID": 4, "版本号": 22, "金币str": "123456"}})");
+  Boot();
+  EXPECT_FALSE(devlog::CapturedContains("赠送您"));
+  EXPECT_EQ(玩家().Date.金币Ex(), BigInt(123456));
+  EXPECT_EQ(玩家().Date.当前山体ID, 4);
+  bool set_aside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    set_aside |= entry.path().filename().string().starts_with("Playerinformation.json.corrupt-");
+  }
+  EXPECT_TRUE(set_aside);
+}
+
+TEST_F(StartupTest, AnUnreadablePlayerFileWithoutBackupGetsTheGiftWithoutTheVersionMessage) {
+  WriteFile("Playerinformation.json", "not json");
+  Boot();
+  EXPECT_FALSE(devlog::CapturedContains("如果遇到蓝屏"));
+  EXPECT_TRUE(devlog::CapturedContains("现在赠送您"));
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+}
+
+TEST_F(StartupTest, AGiftSaveThatCannotBeWrittenIsTriedThreeTimesThenStopsStartUp) {
+  WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 21, "金币str": "5"}})");
+  // A folder where the temporary file must go makes every write of the player file fail, even as root.
+  std::filesystem::create_directory(dir_ / "Playerinformation.json.tmp");
+  game_ = std::make_unique<Main>(device_);
+  EXPECT_THROW(game_->Start(), std::exception);
+  EXPECT_TRUE(devlog::CapturedContains("第3次"));
+  EXPECT_FALSE(devlog::CapturedContains("第4次"));
+}
+
+TEST_F(StartupTest, TheCompensationSetsLevelsEvenWhenTheyWereHigher) {
+  Boot();
+  商人().Date.商人等级 = 20000;
+  仓库().Date.仓库等级 = 200000;
+  WriteFile("Dispatchinformation.json", R"({"Dispatchinformation": {}})");
+  Main::Fun_存档补偿();
+  EXPECT_EQ(商人().Date.商人等级, 10000);
+  EXPECT_EQ(商人().Date.商人数量, 210);
+  EXPECT_EQ(仓库().Date.仓库等级, 100000);
+  EXPECT_EQ(派遣().Dict.at(1).总派遣数量, 100100);
+  EXPECT_EQ(矿车().Date.at(1).矿车等级, 10000);
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+  EXPECT_FALSE(FileExists("Dispatchinformation.json"));
+  EXPECT_TRUE(devlog::CapturedContains("仓库10w级"));
+}
+
+TEST_F(StartupTest, ANewDayBringsANewSetOfAchievements) {
+  Boot();
+  std::time_t midnight = 成就().下一个凌晨的时间;
+  ASSERT_GT(midnight, 1'800'000'000);
+  成就().Date.at(0).已完目标 = 50;
+  Mod_单例模式<WallClock>::GetInstance().Advance(static_cast<double>(midnight - 1'800'000'000));
+  Loop().RunFor(1.1);
+  EXPECT_EQ(成就().Date.at(0).已完目标, 0);
+  EXPECT_GT(成就().下一个凌晨的时间, midnight);
+}
+
+}  // namespace
