@@ -8,7 +8,12 @@
 
 void Zdy_玩家信息::金币Ex(const BigInt& v) {
   BigInt change = v - 金币_;
-  金币_ = v < 0 ? BigInt(0) : v;
+  // Gold never goes below zero; the event still tells the whole change asked for.
+  if (v < 0) {
+    金币_ = 0;
+  } else {
+    金币_ = v;
+  }
   if (boost::multiprecision::abs(change) >= 20) {
     Event_更新金币 event;
     event.增多减少 = change;
