@@ -63,7 +63,12 @@ class EventBus {
     return it == handlers_.end() ? 0 : it->second.size();
   }
 
-  void Clear() { handlers_.clear(); }
+  void Clear() {
+    for (auto& [type, list] : handlers_) {
+      for (auto& h : list) h->alive = false;  // a send in progress stops here too
+    }
+    handlers_.clear();
+  }
 
  private:
   struct Key {

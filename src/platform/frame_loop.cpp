@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+namespace {
+constexpr double kEveryFrame = -1;  // the period of a repeating timer that runs once per frame
+constexpr double kDueSlack = 1e-9;  // a timer due this close after the frame's time is due in it
+}  // namespace
+
 TimerId FrameLoop::Every(Owner owner, double period, std::function<void()> fn) {
   TimerId id = next_id_++;
   // A period of zero or less would never let the frame end: it runs once per frame instead.
-  double step = period > 0 ? period : 1e-9;
-  timers_.push_back({id, owner, now_ + step, step, true, std::move(fn)});
+  double step = period > 0 ? period : kEveryFrame;
+  timers_.push_back({id, owner, now_ + std::max(step, 0.0), now_, step, 0, frames_, true, std::move(fn)});
   return id;
 }
 
 TimerId FrameLoop::After(Owner owner, double delay, std::function<void()> fn) {
   TimerId id = next_id_++;
-  timers_.push_back({id, owner, now_ + std::max(delay, 0.0), 0, true, std::move(fn)});
+  timers_.push_back({id, owner, now_ + std::max(delay, 0.0), now_, 0, 0, frames_, true, std::move(fn)});
   return id;
 }
 
@@ -50,7 +55,8 @@ void FrameLoop::RunStage(Stage stage, double dt) {
 FrameLoop::Timer* FrameLoop::NextDue() {
   Timer* best = nullptr;
   for (auto& t : timers_) {
-    if (!t.alive || t.due > now_ + 1e-9) continue;
+    // A timer made in this frame waits for the next one, so "no delay" cannot keep a frame from ending.
+    if (!t.alive || t.frame >= frames_ || t.due > now_ + kDueSlack) continue;
     if (!best || t.due < best->due || (t.due == best->due && t.id < best->id)) best = &t;
   }
   return best;
@@ -61,8 +67,12 @@ void FrameLoop::RunDueTimers() {
   // rescheduled first and the call works on a copy of its function.
   while (Timer* t = NextDue()) {
     std::function<void()> fn = t->fn;
-    if (t->period > 0) {
-      t->due += t->period;
+    if (t->period == kEveryFrame) {
+      t->due = now_;
+      t->frame = frames_;
+    } else if (t->period > 0) {
+      // Counted from the origin, not added up, so that a long run does not drift off its frames.
+      t->due = t->origin + static_cast<double>(++t->runs + 1) * t->period;
     } else {
       t->alive = false;
     }
@@ -82,7 +92,11 @@ void FrameLoop::RunFrameCallbacks(double dt) {
 }
 
 void FrameLoop::Tick(double dt) {
-  now_ += dt;
+  // Compensated summation: an hour of 1/60 s frames adds up to an hour, to the nanosecond.
+  double step = dt - now_error_;
+  double sum = now_ + step;
+  now_error_ = (sum - now_) - step;
+  now_ = sum;
   ++frames_;
   RunStage(Stage::Input, dt);
   RunStage(Stage::AsyncLoads, dt);

@@ -19,7 +19,8 @@ class FrameLoop {
   double Now() const { return now_; }
   std::uint64_t FrameCount() const { return frames_; }
 
-  // Calls fn every period seconds, the first time one period from now.
+  // Calls fn every period seconds, the first time one period from now; a period of zero or less
+  // means once per frame, from the next frame on.
   TimerId Every(Owner owner, double period, std::function<void()> fn);
   // Calls fn once, delay seconds from now (at the earliest on the next frame).
   TimerId After(Owner owner, double delay, std::function<void()> fn);
@@ -44,7 +45,10 @@ class FrameLoop {
     TimerId id = 0;
     Owner owner = nullptr;
     double due = 0;
-    double period = 0;  // 0: runs once
+    double origin = 0;        // a repeating timer's n-th run is due at origin + n · period
+    double period = 0;        // 0: runs once; below 0: once per frame
+    std::uint64_t runs = 0;   // runs of a repeating timer so far
+    std::uint64_t frame = 0;  // runs no earlier than the frame after this one
     bool alive = true;
     std::function<void()> fn;
   };
@@ -61,6 +65,7 @@ class FrameLoop {
   Timer* NextDue();
 
   double now_ = 0;
+  double now_error_ = 0;  // what the sum of frame times has lost to rounding, put back next frame
   std::uint64_t frames_ = 0;
   TimerId next_id_ = 1;
   bool quit_ = false;

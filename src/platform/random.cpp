@@ -1,6 +1,7 @@
 #include "platform/random.h"
 
 #include <cmath>
+#include <limits>
 
 Random::Random() : engine_(std::random_device{}()) {}
 
@@ -13,7 +14,8 @@ int Random::Range(int min, int maxExclusive) {
 float Random::Range(float min, float maxInclusive) {
   if (maxInclusive <= min) return min;
   // uniform_real_distribution excludes its upper end; widening by one step includes it.
-  std::uniform_real_distribution<float> dist(min, std::nextafter(maxInclusive, maxInclusive + 1.0f));
+  std::uniform_real_distribution<float> dist(
+      min, std::nextafter(maxInclusive, std::numeric_limits<float>::infinity()));
   float v = dist(engine_);
   return v > maxInclusive ? maxInclusive : v;
 }

@@ -8,10 +8,12 @@
 
 namespace fs = std::filesystem;
 
-fs::path SaveSerializer::FileFor(const std::string& file) const { return folder_ / (file + ".json"); }
+fs::path SaveSerializer::FileFor(const std::string& file) const {
+  return folder_ / (file + ".json");
+}
 
-SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::string& key,
-                                             const Apply& apply, std::string& error) const {
+SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::string& key, const Apply& apply,
+                                             std::string& error) const {
   std::ifstream in(path, std::ios::binary);
   if (!in) return fs::exists(path) ? Read::Unreadable : Read::Missing;
   std::stringstream bytes;
@@ -30,14 +32,14 @@ SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::st
 }
 
 bool SaveSerializer::HasKey(const std::string& file, const std::string& key) {
-  writer_.Flush();
+  writer_.Drain();
   std::string error;
   return TryRead(FileFor(file), key, nullptr, error) == Read::Applied;
 }
 
 SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const std::string& key,
                                                 const Apply& apply) {
-  writer_.Flush();  // a queued write of this file must land before it is read
+  writer_.Drain();  // a queued write of this file must land before it is read
   fs::path path = FileFor(file);
   fs::path backup = BackupPath(path);
   LoadResult result;
@@ -109,7 +111,7 @@ void SaveSerializer::Save(const std::string& file, const Json& document) {
 
 void SaveSerializer::Delete(const std::string& file) {
   if (read_only_) return;
-  writer_.Flush();  // a queued write must not bring the file back after it was deleted
+  writer_.Drain();  // a queued write must not bring the file back after it was deleted
   fs::path path = FileFor(file);
   // The backup goes first: a main file without a backup is a normal save, the reverse would be restored.
   fs::remove(BackupPath(path));

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -41,6 +43,14 @@ void WriteAndSync(const fs::path& path, const std::string& bytes) {
   if (::close(fd) != 0) Fail("cannot close", path);
 }
 
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read", path);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // some file systems do not let folders be opened; the renames still hold
@@ -56,7 +66,7 @@ void KeepBackup(const fs::path& path) {
   fs::remove(staged);
   std::error_code ec;
   fs::create_hard_link(path, staged, ec);
-  if (ec) fs::copy_file(path, staged, fs::copy_options::overwrite_existing);
+  if (ec) WriteAndSync(staged, ReadAll(path));  // a file system without links: a synced copy
   fs::rename(staged, BackupPath(path));
 }
 
@@ -77,7 +87,9 @@ void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
   SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
 }
 
-SaveWriter::~SaveWriter() { StopThread(); }
+SaveWriter::~SaveWriter() {
+  StopThread();
+}
 
 void SaveWriter::StartThread() {
   if (thread_.joinable()) return;
@@ -105,6 +117,11 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
     queue_.push_back({path, std::move(bytes)});
   }
   wake_.notify_one();
+}
+
+void SaveWriter::Drain() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
 void SaveWriter::Flush() {

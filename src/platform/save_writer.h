@@ -30,6 +30,9 @@ class SaveWriter {
   void Write(const std::filesystem::path& path, std::string bytes);
   // Waits until every queued write is on disk; throws the first failure since the last Flush().
   void Flush();
+  // Waits the same way but leaves a failure for Flush() to report: for readers, whom an earlier
+  // failed write does not concern.
+  void Drain();
 
  private:
   struct Job {

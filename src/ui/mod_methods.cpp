@@ -1,9 +1,12 @@
 #include "ui/mod_methods.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "platform/random.h"
 #include "platform/wall_clock.h"
@@ -21,13 +24,17 @@ std::string FormatDigits(std::string_view s) {
   if (length < 5) return std::string(s);
   size_t k = (length - 1) / 4;
   if (k > kUnits.size()) k = kUnits.size();
-  size_t keep = length - 4 * k + 2;
-  std::string kept(s.substr(0, keep));
-  kept.insert(kept.size() - 2, ".");
-  return kept + std::string(kUnits[k - 1]);
+  size_t lead = length - 4 * k;  // the leading group; the two digits after it follow the point
+  std::string_view unit = kUnits[k - 1];
+  std::string text;
+  text.reserve(lead + 3 + unit.size());  // one allocation: the windows write amounts all the time
+  text.append(s.substr(0, lead)).append(".").append(s.substr(lead, 2)).append(unit);
+  return text;
 }
 
-Random& Rng() { return Mod_单例模式<Random>::GetInstance(); }
+Random& Rng() {
+  return Mod_单例模式<Random>::GetInstance();
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,7 +45,9 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string Mod_方法::Fun_大额数值处理(const BigInt& x) { return Fun_大额数值处理(x.str()); }
+std::string Mod_方法::Fun_大额数值处理(const BigInt& x) {
+  return Fun_大额数值处理(x.str());
+}
 
 std::string Mod_方法::Fun_大额数值处理(std::string_view x) {
   // The game formats only amounts of zero or more; a negative one keeps its sign in front.
@@ -78,27 +87,28 @@ Color Mod_方法::Fun_转换颜色(std::string_view color) {
 float Mod_方法::Fun_保留两位小数(float a) {
   if (!std::isfinite(a)) return a;
   // Seven significant digits, as the float reads in decimal: mantissa M (7 digits) times 10^(e − 6).
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(a));
-  std::string text(buf);
-  size_t e_pos = text.find('e');
-  int exponent = std::atoi(text.c_str() + e_pos + 1);
-  std::string mantissa_digits;
-  for (size_t i = 0; i < e_pos; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') mantissa_digits += text[i];
-  }
-  long long mantissa = std::atoll(mantissa_digits.c_str());
-  bool negative = text.front() == '-';
-  // Hundredths = M · 10^(e − 4), rounded half away from zero.
+  char seven[32];
+  std::snprintf(seven, sizeof seven, "%.6e", static_cast<double>(a));
+  const char* e_pos = std::strchr(seven, 'e');
+  int exponent = std::atoi(e_pos + 1);
+  // Hundredths = M · 10^(e − 4). With e ≥ 4 the seven digits hold no more than two decimals, but
+  // the float still becomes those seven digits (12345.677… reads 12345.68).
   int shift = exponent - 4;
-  if (shift >= 0) return a;  // no digits beyond the second decimal
+  if (shift >= 0) return std::strtof(seven, nullptr);
+  bool negative = seven[0] == '-';
   if (shift < -18) return negative ? -0.0f : 0.0f;
+  long long mantissa = 0;
+  for (const char* c = seven; c < e_pos; ++c) {
+    if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
+  }
   long long divisor = 1;
   for (int i = 0; i < -shift; ++i) divisor *= 10;
   long long hundredths = mantissa / divisor;
-  if (mantissa % divisor * 2 >= divisor) ++hundredths;
-  double value = static_cast<double>(hundredths) / 100.0;
-  return static_cast<float>(negative ? -value : value);
+  if (mantissa % divisor * 2 >= divisor) ++hundredths;  // halves away from zero
+  // Back through decimal text, so the float is the one nearest to the decimal (no double rounding).
+  char two[32];
+  std::snprintf(two, sizeof two, "%s%llde-2", negative ? "-" : "", hundredths);
+  return std::strtof(two, nullptr);
 }
 
 std::string Mod_方法::Fun_随机生成字母(int Length) {
@@ -107,14 +117,20 @@ std::string Mod_方法::Fun_随机生成字母(int Length) {
   return letters;
 }
 
-bool Mod_方法::Fun_随机概率_单_整(int a) { return a >= Rng().Range(1, 101); }
+bool Mod_方法::Fun_随机概率_单_整(int a) {
+  return a >= Rng().Range(1, 101);
+}
 
-bool Mod_方法::Fun_随机概率_单_小(float a) { return a >= Rng().Range(1.0f, 100.0f); }
+bool Mod_方法::Fun_随机概率_单_小(float a) {
+  return a >= Rng().Range(1.0f, 100.0f);
+}
 
 int Mod_方法::Fun_随机记录_多(const std::vector<int>& rate) {
   long long sum = 0;
   for (int r : rate) sum += r;
-  int r = sum > 0 ? Rng().Range(1, static_cast<int>(sum) + 1) : 1;
+  // Weights are small; a sum past the int range is drawn from the int range rather than overflowing.
+  constexpr long long kMaxSum = std::numeric_limits<int>::max() - 1;
+  int r = sum > 0 ? Rng().Range(1, static_cast<int>(std::min(sum, kMaxSum)) + 1) : 1;
   long long running = 0;
   for (size_t i = 0; i < rate.size(); ++i) {
     running += rate[i];
@@ -124,7 +140,12 @@ int Mod_方法::Fun_随机记录_多(const std::vector<int>& rate) {
 }
 
 std::int64_t Mod_方法::Fun_等差数列求和(std::int64_t a1, std::int64_t n, std::int64_t d) {
-  return a1 * n + d * ((n * (n - 1)) / 2);
+  // 64-bit arithmetic that wraps where it overflows (as the game's sums always did) instead of being
+  // undefined; levels that need more take the BigInt twin.
+  auto wrap = [](std::uint64_t v) { return static_cast<std::int64_t>(v); };
+  auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+  std::int64_t pairs = wrap(u(n) * (u(n) - 1)) / 2;
+  return wrap(u(a1) * u(n) + u(d) * u(pairs));
 }
 
 BigInt Mod_方法::Fun_等差数列求和Ex(std::int64_t a1, std::int64_t n, std::int64_t d) {

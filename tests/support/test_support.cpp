@@ -38,6 +38,8 @@ void GameTest::Restart(std::int64_t unixNow) {
   Mod_单例模式<Random>::GetInstance().Seed(7);
   auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
   Mod_单例模式<WallClock>::GetInstance().Pin(unixNow, [&loop] { return loop.Now(); });
+  Mod_单例模式<SaveSerializer>::GetInstance().SetClock(
+      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
 }
 
 void GameTest::TearDown() {
