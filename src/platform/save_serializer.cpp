@@ -77,19 +77,7 @@ void SaveSerializer::SetAside(const fs::path& path) {
                                : std::chrono::duration_cast<std::chrono::seconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count();
-  fs::path target = path;
-  target += ".corrupt-" + std::to_string(now);
-  for (int n = 2; fs::exists(target); ++n) {
-    target = path;
-    target += ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
-  }
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    devlog::Error("无法移开损坏的存档 {}: {}", path.string(), ec.message());
-  } else {
-    devlog::Warn("损坏的存档已移到 {}", target.filename().string());
-  }
+  SetAsideCorrupt(path, now);
 }
 
 void SaveSerializer::Restore(const fs::path& backup, const fs::path& path) {

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -59,8 +62,19 @@ void SyncFolder(const fs::path& folder) {
 }
 
 // Keeps the current file as the backup without a moment in which neither exists.
+// A file that does not parse never becomes the backup: it would push out the last good save. It is set
+// aside instead, where nothing overwrites it.
+bool SetAsideIfUnreadable(const fs::path& path) {
+  if (nlohmann::json::accept(ReadAll(path))) return false;
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  if (!SetAsideCorrupt(path, now)) throw std::runtime_error("cannot set aside " + path.string());
+  return true;
+}
+
 void KeepBackup(const fs::path& path) {
-  if (!fs::exists(path)) return;
+  if (!fs::exists(path) || SetAsideIfUnreadable(path)) return;
   fs::path staged = path;
   staged += ".bak.tmp";
   fs::remove(staged);
@@ -71,6 +85,23 @@ void KeepBackup(const fs::path& path) {
 }
 
 }  // namespace
+
+bool SetAsideCorrupt(const fs::path& path, std::int64_t unixNow) {
+  fs::path target = path;
+  target += ".corrupt-" + std::to_string(unixNow);
+  for (int n = 2; fs::exists(target); ++n) {
+    target = path;
+    target += ".corrupt-" + std::to_string(unixNow) + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) {
+    devlog::Error("无法移开损坏的存档 {}: {}", path.string(), ec.message());
+    return false;
+  }
+  devlog::Warn("损坏的存档已移到 {}", target.filename().string());
+  return true;
+}
 
 fs::path BackupPath(const fs::path& path) {
   fs::path bak = path;

@@ -4,6 +4,7 @@
 // a power loss never leaves a torn save. With the writer thread running, writes queue up and the frame
 // never waits for the disk; Flush() waits for the queue.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +14,9 @@
 // Writes bytes to path atomically and keeps the previous file as path + ".bak". Throws on failure.
 void WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path BackupPath(const std::filesystem::path& path);
+// Moves an unreadable file aside as "<file>.corrupt-<unix time>" (with a counter when that name is
+// taken, so nothing is ever overwritten). Answers whether it could.
+bool SetAsideCorrupt(const std::filesystem::path& path, std::int64_t unixNow);
 
 class SaveWriter {
  public:

@@ -65,6 +65,22 @@ TEST_F(SaveFilesTest, ASaveIsOneFilePerKeyAndKeepsThePreviousOneAsBackup) {
   EXPECT_FALSE(saves().HasKey("Playerinformation", "版本号"));
 }
 
+TEST_F(SaveFilesTest, SavingOverAnUnreadableFileKeepsTheGoodBackupAndSetsTheBadFileAside) {
+  WriteFile("Playerinformation.json.bak", Doc("Playerinformation", 1).dump());
+  WriteFile("Playerinformation.json", "{torn");
+  saves().Save("Playerinformation", Doc("Playerinformation", 2));
+  EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json")), Doc("Playerinformation", 2));
+  EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json.bak")), Doc("Playerinformation", 1));
+  int set_aside = 0;
+  for (const auto& name : Files()) {
+    if (name.starts_with("Playerinformation.json.corrupt-")) {
+      ++set_aside;
+      EXPECT_EQ(ReadFile(name), "{torn");
+    }
+  }
+  EXPECT_EQ(set_aside, 1);
+}
+
 TEST_F(SaveFilesTest, AMissingFileOrKeyIsANewGameAndTouchesNothing) {
   bool applied = false;
   auto result = saves().Load("shezhixinxi", "shezhixinxi", [&](const Json&) { applied = true; });

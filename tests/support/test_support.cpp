@@ -29,6 +29,8 @@ void GameTest::SetUp() {
   dir_ = std::filesystem::temp_directory_path() / ("cartline-test-" + std::to_string(rd()));
   std::filesystem::create_directories(dir_);
   Restart(1'800'000'000);
+  // Tests read the log through the capture; standard error stays for gtest's own report.
+  devlog::Init(std::nullopt, spdlog::level::off);
   devlog::StartCapture();
 }
 
