@@ -94,7 +94,7 @@ void SaveSerializer::Restore(const fs::path& backup, const fs::path& path) {
 
 void SaveSerializer::Save(const std::string& file, const Json& document) {
   if (read_only_) return;
-  writer_.Write(FileFor(file), document.dump(1));
+  writer_.Write(FileFor(file), document.dump());
 }
 
 void SaveSerializer::Delete(const std::string& file) {

@@ -143,11 +143,14 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
     WriteFileAtomic(path, bytes);
     return;
   }
+  bool was_idle;
   {
     std::lock_guard lock(mutex_);
+    was_idle = queue_.empty() && !busy_;
     queue_.push_back({path, std::move(bytes)});
   }
-  wake_.notify_one();
+  // The thread only sleeps with nothing to do: a save-all of many files wakes it once, not per file.
+  if (was_idle) wake_.notify_one();
 }
 
 void SaveWriter::Drain() {

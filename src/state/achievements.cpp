@@ -89,8 +89,9 @@ double NowSeconds() {
 }  // namespace
 
 void to_json(Json& j, const Zdy_成就信息& r) {
-  j = Json{{"成就奖励", r.成就奖励}, {"成就名称", r.成就名称},         {"成就目标", r.成就目标},
-           {"成就详情", r.成就详情}, {"是否领取奖励", r.是否领取奖励}, {"已完目标", r.已完目标}};
+  j = store::JsonFields()("成就奖励", r.成就奖励)("成就名称", r.成就名称)("成就目标", r.成就目标)(
+          "成就详情", r.成就详情)("是否领取奖励", r.是否领取奖励)("已完目标", r.已完目标)
+          .Take();
 }
 
 void from_json(const Json& j, Zdy_成就信息& r) {

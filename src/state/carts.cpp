@@ -11,20 +11,13 @@ namespace {
 // Every field in record order; the load and the freight only for the state dump, since a save
 // recomputes them from the level.
 Json RecordJson(const Zdy_矿车信息& r, bool withDerived) {
-  Json j = Json{{"矿车ID", r.矿车ID},
-                {"矿车名称", r.矿车名称},
-                {"矿车颜色_上", r.矿车颜色_上},
-                {"矿车颜色_下", r.矿车颜色_下},
-                {"矿车等级", r.矿车等级},
-                {"解锁价格", r.解锁价格},
-                {"路程最大时间", r.路程最大时间},
-                {"路程最小时间", r.路程最小时间},
-                {"返回路程最大时间", r.返回路程最大时间},
-                {"返回路程最小时间", r.返回路程最小时间},
-                {"挖矿最大时间", r.挖矿最大时间},
-                {"挖矿最小时间", r.挖矿最小时间},
-                {"卸矿最大时间", r.卸矿最大时间},
-                {"卸矿最小时间", r.卸矿最小时间}};
+  Json j = store::JsonFields()("矿车ID", r.矿车ID)("矿车名称", r.矿车名称)("矿车颜色_上", r.矿车颜色_上)(
+               "矿车颜色_下", r.矿车颜色_下)("矿车等级", r.矿车等级)("解锁价格", r.解锁价格)(
+               "路程最大时间", r.路程最大时间)("路程最小时间", r.路程最小时间)(
+               "返回路程最大时间", r.返回路程最大时间)("返回路程最小时间", r.返回路程最小时间)(
+               "挖矿最大时间", r.挖矿最大时间)("挖矿最小时间", r.挖矿最小时间)(
+               "卸矿最大时间", r.卸矿最大时间)("卸矿最小时间", r.卸矿最小时间)
+               .Take();
   if (withDerived) {
     j["每趟运费"] = r.每趟运费.str();
     j["装载数量"] = r.装载数量.str();
@@ -177,7 +170,7 @@ void Date_矿车信息::Fun_删除数据() {
 }
 
 void Date_矿车信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, store::IndexTableToJson(Date)}}); });
+  store::SaveWithRetry([this] { store::SaveValue(key, store::IndexTableToJson(Date)); });
 }
 
 Json Date_矿车信息::StateJson() const {

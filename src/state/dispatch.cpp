@@ -6,7 +6,7 @@
 #include "state/table_json.h"
 
 void to_json(Json& j, const Zdy_派遣数据& r) {
-  j = Json{{"总派遣数量", r.总派遣数量}};
+  j = store::JsonFields()("总派遣数量", r.总派遣数量).Take();
 }
 
 void from_json(const Json& j, Zdy_派遣数据& r) {
@@ -89,7 +89,7 @@ void Date_派遣信息::Fun_删除数据() {
 }
 
 void Date_派遣信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, store::IndexTableToJson(Dict)}}); });
+  store::SaveWithRetry([this] { store::SaveValue(key, store::IndexTableToJson(Dict)); });
 }
 
 Json Date_派遣信息::StateJson() const {

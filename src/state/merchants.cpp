@@ -9,9 +9,10 @@
 #include "ui/mod_singleton.h"
 
 void to_json(Json& j, const Zdy_商人信息& r) {
-  j = Json{{"出售时间", r.出售时间},     {"出售价格", r.出售价格},         {"商人等级", r.商人等级},
-           {"商人数量", r.商人数量},     {"出售数量str", r.出售数量str},   {"额外出货效率", r.额外出货效率},
-           {"输入的等级", r.输入的等级}, {"刷新售价价格", r.刷新售价价格}, {"减少时间价格", r.减少时间价格}};
+  j = store::JsonFields()("出售时间", r.出售时间)("出售价格", r.出售价格)("商人等级", r.商人等级)(
+          "商人数量", r.商人数量)("出售数量str", r.出售数量str)("额外出货效率", r.额外出货效率)(
+          "输入的等级", r.输入的等级)("刷新售价价格", r.刷新售价价格)("减少时间价格", r.减少时间价格)
+          .Take();
 }
 
 void from_json(const Json& j, Zdy_商人信息& r) {
@@ -89,7 +90,7 @@ void Date_商人信息::Fun_删除数据() {
 }
 
 void Date_商人信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, Date}}); });
+  store::SaveWithRetry([this] { store::SaveValue(key, Date); });
 }
 
 Json Date_商人信息::StateJson() const {

@@ -26,13 +26,9 @@ std::vector<std::string> SiteNames() {
 }  // namespace
 
 void to_json(Json& j, const Zdy_山体信息& r) {
-  j = Json{{"ID", r.ID},
-           {"发怒时间", r.发怒时间},
-           {"山体名称", r.山体名称},
-           {"是否发怒", r.是否发怒},
-           {"已过时间", r.已过时间},
-           {"山体大小str", r.山体大小str},
-           {"已挖取str", r.已挖取str}};
+  j = store::JsonFields()("ID", r.ID)("发怒时间", r.发怒时间)("山体名称", r.山体名称)("是否发怒", r.是否发怒)(
+          "已过时间", r.已过时间)("山体大小str", r.山体大小str)("已挖取str", r.已挖取str)
+          .Take();
 }
 
 void from_json(const Json& j, Zdy_山体信息& r) {
@@ -96,7 +92,7 @@ void Date_山体信息::Fun_存储数据() {
       site.山体大小str = site.山体大小Ex.str();
       site.已挖取str = site.已挖取Ex.str();
     }
-    store::Saves().Save(key, Json{{key, store::IndexTableToJson(Dict)}});
+    store::SaveValue(key, store::IndexTableToJson(Dict));
   });
 }
 

@@ -35,8 +35,10 @@ void TellPlayer(std::int64_t t, const BigInt& reward) {
 }  // namespace
 
 void to_json(Json& j, const Zdy_挂机信息& r) {
-  j = Json{{"挂机奖励str", r.挂机奖励str}, {"未领取奖励str", r.未领取奖励str}, {"每秒收益str", r.每秒收益str},
-           {"挂机时间", r.挂机时间},       {"下线时间", r.下线时间},           {"输入的收益", r.输入的收益}};
+  j = store::JsonFields()("挂机奖励str", r.挂机奖励str)("未领取奖励str", r.未领取奖励str)(
+          "每秒收益str", r.每秒收益str)("挂机时间", r.挂机时间)("下线时间", r.下线时间)("输入的收益",
+                                                                                        r.输入的收益)
+          .Take();
 }
 
 void from_json(const Json& j, Zdy_挂机信息& r) {
@@ -92,7 +94,7 @@ void Date_挂机信息::Fun_存储数据() {
     Date.挂机奖励str = Date.挂机奖励.str();
     Date.未领取奖励str = Date.未领取奖励.str();
     Date.每秒收益str = Date.每秒收益.str();
-    store::Saves().Save(key, Json{{key, Date}});
+    store::SaveValue(key, Date);
   });
 }
 

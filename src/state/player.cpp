@@ -22,7 +22,7 @@ void Zdy_玩家信息::金币Ex(const BigInt& v) {
 }
 
 void to_json(Json& j, const Zdy_玩家信息& r) {
-  j = Json{{"当前山体ID", r.当前山体ID}, {"版本号", r.版本号}, {"金币str", r.金币str}};
+  j = store::JsonFields()("当前山体ID", r.当前山体ID)("版本号", r.版本号)("金币str", r.金币str).Take();
 }
 
 void from_json(const Json& j, Zdy_玩家信息& r) {
@@ -56,7 +56,7 @@ void Date_玩家信息::Fun_删除数据() {
 void Date_玩家信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
     Date.金币str = Date.金币Ex().str();
-    store::Saves().Save(key, Json{{key, Date}});
+    store::SaveValue(key, Date);
   });
 }
 

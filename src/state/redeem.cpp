@@ -40,7 +40,7 @@ std::optional<CodeGroups> ReadCodeGroups() {
 }  // namespace
 
 void to_json(Json& j, const Zdy_兑换信息& r) {
-  j = Json{{"关键字", r.关键字}, {"是否使用", r.是否使用}};
+  j = store::JsonFields()("关键字", r.关键字)("是否使用", r.是否使用).Take();
 }
 
 void from_json(const Json& j, Zdy_兑换信息& r) {
@@ -69,7 +69,7 @@ void Date_兑换信息::Fun_兑换码处理(const std::vector<std::string>& list
 }
 
 void Date_兑换信息::Fun_存储数据() {
-  store::Saves().Save(key, Json{{key, Dict}});
+  store::SaveValue(key, Dict);
 }
 
 void Date_兑换信息::Fun_删除数据() {

@@ -4,7 +4,7 @@
 #include "state/store.h"
 
 void to_json(Json& j, const Zdy_设置信息& r) {
-  j = Json{{"背景声音大小", r.背景声音大小}, {"音效声音大小", r.音效声音大小}};
+  j = store::JsonFields()("背景声音大小", r.背景声音大小)("音效声音大小", r.音效声音大小).Take();
 }
 
 void from_json(const Json& j, Zdy_设置信息& r) {
@@ -14,7 +14,8 @@ void from_json(const Json& j, Zdy_设置信息& r) {
 
 void Date_设置信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_设置信息>(); });
+  auto result =
+      store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_设置信息>(); });
   if (result.outcome == SaveSerializer::Outcome::Failed) {
     devlog::Error("设置数据读取错误: {}", result.error);
   }
@@ -27,5 +28,5 @@ void Date_设置信息::Fun_删除数据() {
 }
 
 void Date_设置信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::Saves().Save(key, Json{{key, Date}}); });
+  store::SaveWithRetry([this] { store::SaveValue(key, Date); });
 }

@@ -15,6 +15,30 @@ EventBus& Bus();
 // The save file for a key, as the stores keep it in their `path` field.
 std::string PathFor(const std::string& key);
 
+// Builds a JSON object field by field, in record order. A braced initialiser list costs several times
+// as much, and the autosave serialises every record on the main thread.
+class JsonFields {
+ public:
+  JsonFields() : json_(Json::value_t::object) {}
+  template <class T>
+  JsonFields& operator()(const char* name, const T& value) {
+    json_.get_ref<Json::object_t&>().emplace_back(name, value);
+    return *this;
+  }
+  Json Take() { return std::move(json_); }
+
+ private:
+  Json json_;
+};
+
+// Saves value as the one member of the store's file. (A document built by moving avoids the deep copy
+// that a braced JSON initialiser makes of the whole table.)
+inline void SaveValue(const std::string& key, Json value) {
+  Json doc = Json::object();
+  doc[key] = std::move(value);
+  Saves().Save(key, doc);
+}
+
 // Saves once; on a failure saves once more and then reports the first failure.
 template <class Fn>
 void SaveWithRetry(Fn&& save) {

@@ -23,9 +23,10 @@ void Zdy_仓库信息::已存容量Ex(const BigInt& v) {
 }
 
 void to_json(Json& j, const Zdy_仓库信息& r) {
-  j = Json{{"仓库等级", r.仓库等级},       {"输入的等级", r.输入的等级},   {"输入的容量", r.输入的容量},
-           {"超出容量str", r.超出容量str}, {"已存容量str", r.已存容量str}, {"最大容量str", r.最大容量str},
-           {"增加容量str", r.增加容量str}};
+  j = store::JsonFields()("仓库等级", r.仓库等级)("输入的等级", r.输入的等级)("输入的容量", r.输入的容量)(
+          "超出容量str", r.超出容量str)("已存容量str", r.已存容量str)("最大容量str", r.最大容量str)(
+          "增加容量str", r.增加容量str)
+          .Take();
 }
 
 void from_json(const Json& j, Zdy_仓库信息& r) {
@@ -116,7 +117,7 @@ void Date_仓库信息::Fun_存储数据() {
     Date.已存容量str = Date.已存容量Ex().str();
     Date.最大容量str = Date.最大容量Ex.str();
     Date.增加容量str = Date.增加容量Ex.str();
-    store::Saves().Save(key, Json{{key, Date}});
+    store::SaveValue(key, Date);
   });
 }
 

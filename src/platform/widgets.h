@@ -1,0 +1,261 @@
+#pragma once
+// The controls: components that draw (Image, Text) or react to the player (Button, Toggle, Slider,
+// ScrollView, InputField, EventTrigger). A panel finds them on its subtree with
+// GetComponentsInChildren<T>() and wires its handlers to their listener lists.
+//
+// Listeners are plain std::function lists; a listener may destroy its own window. Setting a value from
+// code (Slider::SetValue, Toggle::SetIsOn, InputField::SetText) tells the listeners when the value
+// changes; the *WithoutNotify forms do not. Child nodes that a control drives (a toggle's checkmark,
+// a slider's fill and handle, a scroll view's viewport and content, an input field's text and
+// placeholder) are named by paths relative to the control's node and found when it is created.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/node.h"
+#include "platform/rich_text.h"
+
+// Something drawn: an image or a text. Its colour's alpha is what fades.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  // Presses at its rectangle stop here (and reach the nearest control above it in the tree).
+  bool raycast_target = true;
+
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+  bool TakesPresses() const override { return raycast_target; }
+  void Load(const Json& params) override;
+};
+
+class Image : public Graphic {
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial };
+  std::string sprite;  // resource path of the picture; empty draws a plain colour
+  FillMethod fill_method = FillMethod::None;
+  // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
+  // Radial: the sweep starts at 0 bottom, 1 right, 2 top, 3 left.
+  int fill_origin = 0;
+  bool fill_clockwise = true;
+
+  float fill_amount() const { return fill_amount_; }
+  void SetFillAmount(float amount);
+  // The part of rect that shows for the horizontal and vertical fills (all of it otherwise).
+  Rect FilledRect(const Rect& rect) const;
+  // For the radial fill: where the sweep starts (degrees anticlockwise from +x) and how far it goes
+  // (negative: clockwise).
+  void RadialSweep(float& start_degrees, float& sweep_degrees) const;
+  // The colour to draw with: a button on the same node tints it by its look.
+  Color DrawColor() const;
+  void Load(const Json& params) override;
+
+ private:
+  float fill_amount_ = 1;
+};
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Text : public Graphic {
+ public:
+  Text() {
+    raycast_target = false;  // labels let presses through to the button under them
+    wants_layout = true;
+  }
+
+  std::string text;  // UTF-8, with rich-text tags when rich is set
+  float font_size = 28;
+  TextAlign align = TextAlign::Center;
+  bool wrap = true;
+  bool rich = true;
+  bool bold = false;
+  float line_spacing = 1;
+  // Grows or shrinks the node's height to the wrapped text in every Layout stage (a scroll view's text).
+  bool fit_height = false;
+
+  // The text as coloured runs (one run when rich is off).
+  const std::vector<TextRun>& Runs() const;
+  // The text without its tags, as the player reads it.
+  std::string PlainText() const;
+  // The lines for the node's current width.
+  std::vector<TextLine> Lines() const;
+  float PreferredHeight() const;
+  void OnLayout() override;
+  void Load(const Json& params) override;
+
+ private:
+  mutable std::string parsed_source_;
+  mutable bool parsed_rich_ = true;
+  mutable bool parsed_ = false;
+  mutable std::vector<TextRun> runs_;
+};
+
+class Button : public Component {
+ public:
+  enum class Look { Normal, Pressed, Disabled };
+  bool interactable = true;
+  Color normal_tint{1, 1, 1, 1};
+  Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
+  Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
+  std::vector<std::function<void()>> on_click;
+
+  void AddListener(std::function<void()> fn) { on_click.push_back(std::move(fn)); }
+  // A click: runs the listeners if the button is interactable and its node active.
+  void Press();
+  Look look() const;
+  Color Tint() const;
+
+  bool Handles(PointerKind kind) const override;
+  void OnPointer(const PointerEvent& e) override;
+  bool TakesPresses() const override { return true; }
+  void OnDisable() override { held_ = false; }
+  void Load(const Json& params) override;
+
+ private:
+  bool held_ = false;
+};
+
+class Toggle : public Component {
+ public:
+  bool interactable = true;
+  std::string checkmark_path = "Checkmark";  // shown while on
+  std::vector<std::function<void(bool)>> on_value_changed;
+
+  void AddListener(std::function<void(bool)> fn) { on_value_changed.push_back(std::move(fn)); }
+  bool is_on() const { return is_on_; }
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on);
+
+  void OnCreate() override;
+  bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
+  void OnPointer(const PointerEvent& e) override;
+  bool TakesPresses() const override { return true; }
+  void Load(const Json& params) override;
+
+ private:
+  void Show();
+  bool is_on_ = false;
+  Weak<Node> checkmark_;
+};
+
+class Slider : public Component {
+ public:
+  float min_value = 0;
+  float max_value = 1;
+  bool whole_numbers = false;
+  bool interactable = true;
+  std::string fill_path = "Fill Area/Fill";  // its right edge follows the value
+  std::string handle_path = "Handle Slide Area/Handle";
+  std::vector<std::function<void(float)>> on_value_changed;
+
+  void AddListener(std::function<void(float)> fn) { on_value_changed.push_back(std::move(fn)); }
+  float value() const { return value_; }
+  // Clamped to [min, max] (and rounded with whole numbers); listeners hear of a change.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  void SetRange(float min, float max);
+  float NormalizedValue() const;
+
+  void OnCreate() override;
+  bool Handles(PointerKind kind) const override;
+  void OnPointer(const PointerEvent& e) override;
+  bool TakesPresses() const override { return true; }
+  void Load(const Json& params) override;
+
+ private:
+  float Clamp(float v) const;
+  void Show();
+  float value_ = 0;
+  Weak<Node> fill_;
+  Weak<Node> handle_;
+};
+
+// A viewport that shows part of a larger content node and moves it when dragged or scrolled. The
+// scroll offset is how far the content has moved from its start: y grows as the player scrolls down,
+// x as they scroll right; it stays between zero and the content's overhang.
+class ScrollView : public Component {
+ public:
+  ScrollView() { wants_layout = true; }
+  std::string viewport_path = "Viewport";
+  std::string content_path = "Viewport/Content";
+  bool horizontal = false;
+  bool vertical = true;
+  float wheel_step = 60;
+  std::vector<std::function<void(Vec2)>> on_value_changed;  // the new offset
+
+  Node* viewport() const { return viewport_.get(); }
+  Node* content() const { return content_.get(); }
+  Vec2 ScrollOffset() const;
+  Vec2 MaxOffset() const;
+  void SetScrollOffset(Vec2 offset);
+  void ScrollBy(Vec2 delta) { SetScrollOffset(ScrollOffset() + delta); }
+
+  void OnCreate() override;
+  bool Handles(PointerKind kind) const override;
+  void OnPointer(const PointerEvent& e) override;
+  void OnLayout() override;
+  void Load(const Json& params) override;
+
+ private:
+  Rect ContentInViewport() const;
+  Weak<Node> viewport_;
+  Weak<Node> content_;
+};
+
+class InputField : public Component {
+ public:
+  enum class ContentType { Standard, Integer };
+  ContentType content_type = ContentType::Standard;
+  size_t character_limit = 0;  // in characters; 0: no limit
+  bool interactable = true;
+  std::string text_path = "Text";
+  std::string placeholder_path = "Placeholder";  // shown while the field is empty
+  std::vector<std::function<void(const std::string&)>> on_value_changed;
+  std::vector<std::function<void(const std::string&)>> on_end_edit;
+
+  const std::string& text() const { return text_; }
+  // The text as set from code: filtered by the content type and cut to the limit; value listeners hear.
+  void SetText(std::string text);
+  void SetTextWithoutNotify(std::string text);
+  bool focused() const;
+  // Starts editing: typing goes here until the edit ends.
+  void Focus();
+  // Ends editing and tells the end-edit listeners.
+  void EndEdit();
+  // Typing while focused. Integer fields take digits and a leading minus sign only.
+  void Type(std::string_view utf8_text);
+  void Backspace();
+
+  void OnCreate() override;
+  void OnDisable() override;
+  bool Handles(PointerKind kind) const override { return kind == PointerKind::Click; }
+  void OnPointer(const PointerEvent& e) override;
+  bool TakesPresses() const override { return true; }
+  void Load(const Json& params) override;
+
+ private:
+  friend class InputSystem;
+  void NotifyEndEdit();
+  std::string Filter(std::string_view typed, std::string base) const;
+  void Changed(bool notify);
+  void Show();
+  std::string text_;
+  Weak<Node> text_node_;
+  Weak<Node> placeholder_;
+};
+
+// Extra listeners by event kind on a node (a long press, a drag on a picture, a submit).
+class EventTrigger : public Component {
+ public:
+  struct Entry {
+    PointerKind kind;
+    std::function<void(const PointerEvent&)> callback;
+  };
+  std::vector<Entry> entries;
+
+  void Add(PointerKind kind, std::function<void(const PointerEvent&)> callback) {
+    entries.push_back({kind, std::move(callback)});
+  }
+  bool Handles(PointerKind kind) const override;
+  void OnPointer(const PointerEvent& e) override;
+};
