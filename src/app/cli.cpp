@@ -5,12 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <thread>
 
 #include "app/economy_tool.h"
 #include "app/game_main.h"
+#include "app/script_driver.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -18,7 +21,11 @@
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
+#include "scene/scene_panels.h"
 #include "ui/mod_singleton.h"
+#include "ui/ui_context.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +37,7 @@ struct GameOptions {
   std::optional<std::int64_t> clock;
   bool headless = false;
   std::optional<double> run_for;
+  std::string script;  // a file, or "-" for standard input
 };
 
 std::atomic<bool> g_stop{false};
@@ -65,6 +73,13 @@ void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed, st
   });
 }
 
+// The UI engine with the game's panel classes, and the canvas with its layers.
+void SetUpUi() {
+  RegisterFrameworkPanels(Engine().templates());
+  RegisterScenePanels(Engine().templates());
+  Mod_单例模式<Mod_ui管理器>::GetInstance();
+}
+
 fs::path DataFolder(const std::string& option, const Device& device) {
   return option.empty() ? device.DataFolder() : fs::path(option);
 }
@@ -83,8 +98,18 @@ int RunGame(const GameOptions& options, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
+  SetUpUi();
   Main game(device);
   game.Start();
+
+  if (!options.script.empty()) {
+    std::ifstream file;
+    if (options.script != "-") file.open(options.script);
+    std::istream& in = options.script == "-" ? std::cin : file;
+    ScriptHooks hooks;
+    hooks.quit = [&game] { game.OnQuit(); };
+    return RunScript(in, err, hooks);
+  }
 
   // Headless frames run as fast as the machine allows; otherwise they keep to real time.
   double end = options.run_for ? loop.Now() + *options.run_for : -1;
@@ -145,6 +170,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_flag("--headless", game.headless, "Never open a window; run frames as fast as possible");
   app.add_option("--run-for", game.run_for, "Run this many seconds of game time, then quit (saving)")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--script", game.script, "Play a script of commands (- for standard input); needs --headless");
 
   auto* state = app.add_subcommand("state", "Print the saved game as JSON, changing no file");
   std::string state_dir;
@@ -173,6 +199,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
         throw CLI::ValidationError("--levels", "the mountains sheet has no levels");
       }
       levels = levels_option->count() > 0 ? ParseLevels(levels_text) : DefaultEconomyLevels();
+    }
+    if (!game.script.empty() && !game.headless) throw CLI::ValidationError("--script", "needs --headless");
+    if (!game.script.empty() && game.script != "-" && !fs::exists(game.script)) {
+      throw CLI::ValidationError("--script", "no such file: " + game.script);
     }
   } catch (const CLI::Success& e) {
     return app.exit(e, out, err);

@@ -7,7 +7,10 @@
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/info_box.h"
+#include "scene/scene_panels.h"
 #include "ui/mod_numbers.h"
+#include "ui/sound.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -41,6 +44,24 @@ void Main::Start() {
   store::Saves().Writer().StartThread();
   Loop().Every(this, kAutosaveSeconds, [this] { Fun_自动存档(); });
   Loop().Every(this, 1.0, [this] { Fun_成就刷新(); });
+  if (!Mod_单例模式<Mod_ui管理器>::Exists()) return;
+  Fun_初始界面加载();
+  Loop().After(this, 0, [this] { Fun_首帧(); });
+}
+
+void Main::Fun_初始界面加载() {
+  auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
+  ui.ShowPanel<进度加载窗口>(进度加载窗口::kPath, 枚举_UI层级::System, [](进度加载窗口* window) {
+    window->Fun_初始化(2, [] { InfoBox("加群获得1000京金币兑换码，新手开发BUG很多……"); });
+  });
+  ui.ShowPanel<Game>("Game", 枚举_UI层级::Bot);
+}
+
+void Main::Fun_首帧() {
+  auto& sound = Mod_单例模式<Mod_声音>::GetInstance();
+  sound.Fun_改变背景大小(设置().Date.背景声音大小);
+  sound.Fun_改变音效大小(设置().Date.音效声音大小);
+  sound.Fun_播放背景音乐("背景音乐");
 }
 
 void Main::Fun_加载数据() {
@@ -162,19 +183,19 @@ void Main::Fun_自动存档() {
 
 void Main::Fun_成就刷新() { 成就().Fun_检查新的一天(); }
 
-void Main::OnPause() {
-  try {
-    Fun_存储数据_等待写完();
-  } catch (const std::exception& e) {
-    devlog::Error("暂停时存档失败: {}", e.what());
-  }
-}
+void Main::OnPause() { SaveForStop("暂停"); }
 
 void Main::OnQuit() {
+  SaveForStop("退出");
+  store::Saves().Writer().StopThread();
+}
+
+void Main::SaveForStop(const char* moment) {
+  // The app is going away or into the background: the save must be on disk, but a failure must not
+  // crash the way out.
   try {
     Fun_存储数据_等待写完();
   } catch (const std::exception& e) {
-    devlog::Error("退出时存档失败: {}", e.what());
+    devlog::Error("{}时存档失败: {}", moment, e.what());
   }
-  store::Saves().Writer().StopThread();
 }

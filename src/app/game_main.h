@@ -11,7 +11,8 @@ class Main {
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;
 
-  // The start-up sequence: screen sleep off, version check, load all, autosave, first screen.
+  // The start-up sequence: screen sleep off, version check, load all, autosave, first screen. Without
+  // the UI (tests of the save cycle) there is no first screen.
   void Start();
 
   static void Fun_加载数据();
@@ -31,9 +32,14 @@ class Main {
   static constexpr int kGiftAttempts = 3;
 
  private:
+  void SaveForStop(const char* moment);
   void Fun_存档清空_补偿存档();
   void Fun_赠送存档();
   void Fun_自动存档();
+  // The loading bar over the game screen; when the UI is up.
+  void Fun_初始界面加载();
+  // After every object of the first screen exists: the volumes, then the music.
+  void Fun_首帧();
   // Starts a new day's achievements once the clock passes midnight.
   void Fun_成就刷新();
 

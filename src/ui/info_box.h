@@ -1,13 +1,26 @@
 #pragma once
-// The info box: the game's way of telling the player something. Every message also goes to the
-// developer log as "信息框: <text>", which bug reports and tests read. Until a screen shows the box,
-// the log line is all there is; the UI sets `presenter` to open the real one.
-#include <functional>
+// The info box: the game's way of telling the player something ("存档已保存!!!"). Every message goes to
+// the developer log first, as "信息框: <text>", which bug reports and tests read. When the UI is up, a
+// new box opens on the System layer for each message, so several can be stacked; the player closes
+// each with its ✕ or its 确定 button. Without the UI (the state tool, state tests) the log line is all.
 #include <string>
+
+#include "ui/panel_base.h"
+
+// The box itself: "Text_内容" shows the message, "Button_关闭" and "Button_关闭2" close it.
+class 信息框 : public Mod_ui基类 {
+ public:
+  void OnCreate() override;
+  void OnClick(const std::string& btnName) override;
+  void Fun_setText(const std::string& str);
+
+ private:
+  bool closing_ = false;  // a second press while it shrinks does nothing more
+};
 
 class Mod_信息框 {
  public:
-  std::function<void(const std::string&)> presenter;
+  const std::string Path = "常用/信息框";
 
   void SetText(const std::string& str);
 };

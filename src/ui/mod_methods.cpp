@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/node.h"
 #include "platform/random.h"
 #include "platform/wall_clock.h"
 #include "ui/mod_singleton.h"
@@ -151,4 +152,17 @@ std::int64_t Mod_方法::Fun_等差数列求和(std::int64_t a1, std::int64_t n,
 BigInt Mod_方法::Fun_等差数列求和Ex(std::int64_t a1, std::int64_t n, std::int64_t d) {
   BigInt big_n(n);
   return BigInt(a1) * big_n + BigInt(d) * ((big_n * (big_n - 1)) / 2);
+}
+
+void Mod_方法::Fun_UI位置初始化(Node& obj) {
+  obj.SetLocalPosition({0, 0});
+  obj.SetWorldPosition({0, 0});
+  obj.rect.anchored_position = {0, 0};
+}
+
+void Mod_方法::Fun_UI缩放初始化(Node& obj) {
+  obj.SetLocalPosition({0, 0});
+  obj.rect.local_scale = {1, 1};
+  obj.rect.SetOffsetMin({0, 0});
+  obj.rect.SetOffsetMax({0, 0});
 }

@@ -8,6 +8,7 @@
 #include "platform/bigint.h"
 #include "platform/color.h"
 
+class Node;
 class Random;
 class WallClock;
 
@@ -36,4 +37,9 @@ struct Mod_方法 {
   static std::int64_t Fun_等差数列求和(std::int64_t a1, std::int64_t n, std::int64_t d);
   // The same sum without a bound, for levels where n·(n − 1) leaves 64 bits.
   static BigInt Fun_等差数列求和Ex(std::int64_t a1, std::int64_t n, std::int64_t d);
+
+  // Resets for an object just loaded and parented: together they leave it at position zero, scale 1
+  // and corner offsets zero within its parent (a stretched box then fills its parent exactly).
+  static void Fun_UI位置初始化(Node& obj);
+  static void Fun_UI缩放初始化(Node& obj);
 };

@@ -1,6 +1,5 @@
 // The command line as a user types it: the real program, its output and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -10,16 +9,11 @@
 #include <set>
 
 #include "platform/save_serializer.h"
+#include "support/run_cartline.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 class CliTest : public ::testing::Test {
  protected:
@@ -29,21 +23,7 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome Cartline(const std::string& args) {
-    fs::path err_file = dir_ / "stderr.txt";
-    std::string command = std::string(CARTLINE_BINARY) + " " + args + " 2>" + err_file.string();
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err_file);
-    run.err.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove(err_file);
-    return run;
-  }
+  Outcome Cartline(const std::string& args) { return ::Cartline(args, dir_); }
   std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());

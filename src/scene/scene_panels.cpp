@@ -1,0 +1,25 @@
+#include "scene/scene_panels.h"
+
+#include "platform/ui_engine.h"
+#include "platform/widgets.h"
+#include "ui/mod_singleton.h"
+#include "ui/ui_manager.h"
+
+void 进度加载窗口::Fun_初始化(int 时间, std::function<void()> fun) {
+  auto* slider = Fun_Get控件<Slider>("Slider");
+  auto finish = [fun = std::move(fun)] {
+    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+    if (fun) fun();
+  };
+  if (!slider) {
+    finish();
+    return;
+  }
+  engine().tweens().SliderValue(*slider, 1.0f, 时间).OnComplete(std::move(finish));
+}
+
+void RegisterScenePanels(Templates& templates) {
+  templates.RegisterComponent<Game>("Game");
+  templates.RegisterComponent<场景页面>("场景页面");
+  templates.RegisterComponent<进度加载窗口>("进度加载窗口");
+}

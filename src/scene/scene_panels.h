@@ -1,0 +1,20 @@
+#pragma once
+// The game screen and its frame: the root panel opened on the Bot layer, the scene page, and the
+// progress window that fills its bar over a given time and then closes itself.
+#include <functional>
+
+#include "platform/templates.h"
+#include "ui/panel_base.h"
+
+class Game : public Mod_ui基类 {};
+
+class 场景页面 : public Mod_ui基类 {};
+
+class 进度加载窗口 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "场景页面/进度加载窗口";
+  // Fills the bar over 时间 seconds, closes the window and then calls fun.
+  void Fun_初始化(int 时间, std::function<void()> fun);
+};
+
+void RegisterScenePanels(Templates& templates);

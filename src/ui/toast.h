@@ -1,0 +1,17 @@
+#pragma once
+// The toast: a short text on a dark backdrop in the toast layer that fades out over two seconds. Its
+// objects are reused through the pool.
+#include <string>
+
+#include "platform/node.h"
+
+class Mod_toast {
+ public:
+  Mod_toast();
+
+  const std::string path = "常用/toast";
+  // The list node "toast" inside the UI manager's toast layer; toasts are placed under it.
+  Weak<Node> toast;
+
+  void SetText(const std::string& str);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the real program as a user types it, for the command-line and script tests.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `cartline ARGS` (a shell command line) with stderr captured through a file in scratch.
+inline Outcome Cartline(const std::string& args, const std::filesystem::path& scratch) {
+  std::filesystem::path err_file = scratch / "stderr.txt";
+  std::string command = std::string(CARTLINE_BINARY) + " " + args + " 2>" + err_file.string();
+  Outcome run;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(err_file);
+  run.err.assign(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  std::filesystem::remove(err_file);
+  return run;
+}
