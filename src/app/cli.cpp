@@ -21,11 +21,7 @@
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
-#include "scene/scene_panels.h"
 #include "ui/mod_singleton.h"
-#include "ui/ui_context.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -73,13 +69,6 @@ void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed, st
   });
 }
 
-// The UI engine with the game's panel classes, and the canvas with its layers.
-void SetUpUi() {
-  RegisterFrameworkPanels(Engine().templates());
-  RegisterScenePanels(Engine().templates());
-  Mod_单例模式<Mod_ui管理器>::GetInstance();
-}
-
 fs::path DataFolder(const std::string& option, const Device& device) {
   return option.empty() ? device.DataFolder() : fs::path(option);
 }
@@ -98,7 +87,7 @@ int RunGame(const GameOptions& options, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
-  SetUpUi();
+  SetUpGameUi();
   Main game(device);
   game.Start();
 

@@ -10,7 +10,9 @@
 #include "scene/scene_panels.h"
 #include "ui/mod_numbers.h"
 #include "ui/sound.h"
+#include "ui/ui_context.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_setup.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ std::optional<int> SavedVersion() {
 }
 
 }  // namespace
+
+void SetUpGameUi() {
+  RegisterFrameworkPanels(Engine().templates());
+  RegisterScenePanels(Engine().templates());
+  Mod_单例模式<Mod_ui管理器>::GetInstance();
+}
 
 Main::Main(Device& device) : device_(device) {}
 

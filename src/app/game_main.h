@@ -4,6 +4,10 @@
 // app is paused or quits, and can clear the save.
 #include "platform/device.h"
 
+// The UI engine with the game's panel classes, and the canvas with its layers. Start-up opens the
+// first screen only when this has been done.
+void SetUpGameUi();
+
 class Main {
  public:
   explicit Main(Device& device);

@@ -14,6 +14,8 @@
 #include "state/store.h"
 #include "support/test_support.h"
 #include "ui/mod_numbers.h"
+#include "ui/sound.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -210,6 +212,18 @@ TEST_F(StartupTest, TheCompensationSetsLevelsEvenWhenTheyWereHigher) {
   EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
   EXPECT_FALSE(FileExists("Dispatchinformation.json"));
   EXPECT_TRUE(devlog::CapturedContains("仓库10w级"));
+}
+
+TEST_F(StartupTest, TheFirstFrameAppliesTheSavedVolumesAndStartsTheMusic) {
+  WriteFile("shezhixinxi.json", R"({"shezhixinxi": {"背景声音大小": 0.7, "音效声音大小": 0.1}})");
+  SetUpGameUi();
+  Boot();
+  auto& audio = dynamic_cast<NullAudio&>(Engine().audio());
+  EXPECT_TRUE(audio.played().empty());
+  Loop().RunFor(0.1);
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().front(), (NullAudio::Played{"Music/BK/背景音乐", 0.7f, true}));
+  EXPECT_FLOAT_EQ(Mod_单例模式<Mod_声音>::GetInstance().soundValue, 0.1f);
 }
 
 TEST_F(StartupTest, ANewDayBringsANewSetOfAchievements) {
