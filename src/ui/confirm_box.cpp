@@ -30,8 +30,8 @@ void 确定框::OnCreate() {
   Mod_ui基类::OnCreate();
 }
 
-void 确定框::Fun_setText(const std::string& txt, std::function<void()> Fun_确定, std::function<void()> Fun_取消,
-                         bool 是否首行, const std::string& 标题) {
+void 确定框::Fun_setText(const std::string& txt, std::function<void()> Fun_确定,
+                         std::function<void()> Fun_取消, bool 是否首行, const std::string& 标题) {
   if (auto* title = Fun_Get控件<Text>("Text_标题")) title->text = 标题;
   std::string body = KeepSpaces(txt);
   if (是否首行) body = "\u3000\u3000" + body;

@@ -131,7 +131,8 @@ class Mod_无限列表 {
   void Arrived(int i, Node* row) {
     row->SetParent(content.get());
     row->rect.local_scale = {1, 1};
-    row->rect.anchored_position = {static_cast<float>(itemW * (i % col)), static_cast<float>(-itemH * (i / col))};
+    row->rect.anchored_position = {static_cast<float>(itemW * (i % col)),
+                                   static_cast<float>(-itemH * (i / col))};
     row->SetSize({static_cast<float>(itemW), static_cast<float>(itemH)});
     if (i < static_cast<int>(items.size())) {
       if (K* k = row->GetComponent<K>()) {

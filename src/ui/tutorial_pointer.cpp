@@ -29,7 +29,8 @@ void Mod_新手引导::Fun_引导(Node* 父节点) {
     auto& tweens = Engine().tweens();
     twe = tweens.MakeSequence(obj);
     for (const Step& step : kSteps) {
-      twe.Append(tweens.AnchorPosY(*obj, step.y, kStepSeconds)).Join(tweens.AnchorPosX(*obj, step.x, kStepSeconds));
+      twe.Append(tweens.AnchorPosY(*obj, step.y, kStepSeconds))
+          .Join(tweens.AnchorPosX(*obj, step.x, kStepSeconds));
     }
     twe.OnComplete([this, obj] { GiveBack(obj); });
   });

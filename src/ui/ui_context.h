@@ -9,4 +9,6 @@ struct UiEngineHolder {
   UiEngine engine{Mod_单例模式<FrameLoop>::GetInstance()};
 };
 
-inline UiEngine& Engine() { return Mod_单例模式<UiEngineHolder>::GetInstance().engine; }
+inline UiEngine& Engine() {
+  return Mod_单例模式<UiEngineHolder>::GetInstance().engine;
+}

@@ -20,7 +20,8 @@ class Mod_ui管理器 {
   // panel: before its ShowMe when it is new, after it when it was open. A second request while the first
   // load is pending makes no second object: it waits for the first and then acts as for an open panel.
   template <class T>
-  void ShowPanel(const std::string& panelName, 枚举_UI层级 layer, std::function<void(T*)> callBack = nullptr) {
+  void ShowPanel(const std::string& panelName, 枚举_UI层级 layer,
+                 std::function<void(T*)> callBack = nullptr) {
     Show(panelName, layer, [callBack](Mod_ui基类* panel) -> bool {
       T* typed = dynamic_cast<T*>(panel);
       if (!typed) return false;

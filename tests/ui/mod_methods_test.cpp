@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/frame_loop.h"
+#include "platform/node.h"
 #include "platform/random.h"
+#include "platform/ui_engine.h"
 #include "platform/wall_clock.h"
 #include "support/test_support.h"
 #include "ui/mod_numbers.h"
@@ -304,6 +306,33 @@ TEST(Fun_等差数列求和Test, TheBigTwinHasNoBound) {
             "499999999950000000010000000000");
   EXPECT_EQ(Mod_方法::Fun_等差数列求和Ex(0, 4'000'000'000'000'000'000, -1).str(),
             "-7999999999999999998000000000000000000");
+}
+
+}  // namespace
+
+// ---- Resets of freshly loaded objects ----
+
+namespace {
+
+TEST(Mod_方法UiTest, TheTwoResetsLeaveAnObjectFillingItsParent) {
+  FrameLoop loop;
+  UiEngine engine(loop);
+  Node* parent = engine.CreateRoot("System");
+  parent->rect.Stretch();
+  Node* obj = parent->AddChild("信息框");
+  obj->rect.anchor_min = {0, 0};
+  obj->rect.anchor_max = {1, 1};
+  obj->rect.anchored_position = {40, -70};
+  obj->rect.size_delta = {-100, 30};
+  obj->rect.local_scale = {0.5f, 2};
+
+  Mod_方法::Fun_UI位置初始化(*obj);
+  EXPECT_EQ(obj->rect.anchored_position, (Vec2{0, 0}));
+  Mod_方法::Fun_UI缩放初始化(*obj);
+  EXPECT_EQ(obj->rect.local_scale, (Vec2{1, 1}));
+  EXPECT_EQ(obj->rect.OffsetMin(), (Vec2{0, 0}));
+  EXPECT_EQ(obj->rect.OffsetMax(), (Vec2{0, 0}));
+  EXPECT_EQ(obj->WorldRect(), parent->WorldRect());
 }
 
 }  // namespace

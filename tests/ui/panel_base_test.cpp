@@ -1,0 +1,175 @@
+// The panel base: controls gathered by object name, presses wired by name, click sounds, pop in and out.
+#include "ui/panel_base.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/ui_fixture.h"
+
+namespace {
+
+class 记录面板 : public Mod_ui基类 {
+ public:
+  std::vector<std::string> heard;
+  bool Animating() const { return 是否在动画; }
+
+  void OnClick(const std::string& btnName) override {
+    Mod_ui基类::OnClick(btnName);
+    heard.push_back("click " + btnName);
+  }
+  void OnValueChanged(const std::string& name, bool value) override {
+    heard.push_back(name + (value ? " on" : " off"));
+  }
+  void OnValueChanged(const std::string& name, float value) override {
+    heard.push_back(name + " " + std::to_string(value));
+  }
+};
+
+// A control at a fixed place on the canvas, so that presses at its centre reach it and nothing else.
+Json Box(const std::string& name, float x, float y, Json controls) {
+  Json node = {
+      {"name", name}, {"anchors", "bottom-left"}, {"pivot", {0, 0}}, {"pos", {x, y}}, {"size", {160, 80}}};
+  for (auto& [key, value] : controls.items()) node[key] = value;
+  return node;
+}
+
+Json Label(const std::string& text) {
+  return {{"name", "Text"}, {"anchors", "stretch"}, {"text", {{"text", text}}}};
+}
+
+class PanelBaseTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Engine().templates().RegisterComponent<记录面板>("记录面板");
+  }
+  记录面板* Make(const Json& children) {
+    Engine().templates().Define("UI/测试/面板", Json{{"name", "面板"},
+                                                     {"style", "全屏"},
+                                                     {"components", Json::array({"记录面板"})},
+                                                     {"children", children}});
+    Node* root = Engine().Instantiate("UI/测试/面板");
+    return root ? root->GetComponent<记录面板>() : nullptr;
+  }
+};
+
+TEST_F(PanelBaseTest, ControlsAreFoundByNameInHierarchyOrderAndOnlyWhenActive) {
+  Json hidden =
+      Box("Button_隐藏", 0, 0, {{"active", false}, {"image", Json::object()}, {"button", Json::object()}});
+  hidden["children"] = Json::array({Label("零")});
+  Json children = Json::array({hidden});
+  const char* names[] = {"Button_甲", "Button_乙", "Button_丙"};
+  const char* labels[] = {"一", "二", "三"};
+  for (int i = 0; i < 3; ++i) {
+    Json button = Box(names[i], 0, 200.0f + 100 * i, {{"image", Json::object()}, {"button", Json::object()}});
+    button["children"] = Json::array({Label(labels[i])});
+    children.push_back(button);
+  }
+  记录面板* panel = Make(children);
+  ASSERT_NE(panel, nullptr);
+
+  // The inactive button's label is not gathered; of the three others the first in the tree wins.
+  ASSERT_NE(panel->Fun_Get控件<Text>("Text"), nullptr);
+  EXPECT_EQ(panel->Fun_Get控件<Text>("Text")->text, "一");
+
+  // Shown later, the button that was inactive at creation takes the press but tells the panel nothing.
+  Node* late = panel->node().Find("Button_隐藏");
+  late->SetActive(true);
+  EXPECT_EQ(Click(late), late);
+  EXPECT_EQ(panel->Fun_Get控件<Button>("Button_隐藏"), nullptr);
+  Node* second = panel->node().Find("Button_乙");
+  EXPECT_EQ(Click(second), second);
+  EXPECT_EQ(panel->heard, std::vector<std::string>{"click Button_乙"});
+}
+
+TEST_F(PanelBaseTest, ANameThatCarriesAButtonAndAnImageGivesEachByKind) {
+  记录面板* panel =
+      Make(Json::array({Box("Button_升级", 0, 0, {{"image", Json::object()}, {"button", Json::object()}})}));
+  ASSERT_NE(panel, nullptr);
+  Node* node = panel->node().Find("Button_升级");
+  EXPECT_EQ(panel->Fun_Get控件<Image>("Button_升级"), node->GetComponent<Image>());
+  EXPECT_EQ(panel->Fun_Get控件<Button>("Button_升级"), node->GetComponent<Button>());
+
+  // A kind the name does not carry, and a name nobody carries: a log line and nothing.
+  EXPECT_EQ(panel->Fun_Get控件<Text>("Button_升级"), nullptr);
+  EXPECT_TRUE(devlog::CapturedContains("Button_升级 - 没有获取到这个控件"));
+  EXPECT_EQ(panel->Fun_Get控件<Image>("Image_没有"), nullptr);
+  EXPECT_TRUE(devlog::CapturedContains("Image_没有 - 没有获取到这个控件"));
+}
+
+TEST_F(PanelBaseTest, TogglesAndSlidersReportByTheirObjectName) {
+  记录面板* panel =
+      Make(Json::array({Box("Toggle_开关", 0, 0, {{"image", Json::object()}, {"toggle", Json::object()}}),
+                        Box("Slider_音量", 0, 200, {{"slider", Json::object()}})}));
+  ASSERT_NE(panel, nullptr);
+  Click(panel->node().Find("Toggle_开关"));
+  panel->Fun_Get控件<Slider>("Slider_音量")->SetValue(0.5f);
+  EXPECT_EQ(panel->heard, (std::vector<std::string>{"Toggle_开关 on", "Slider_音量 0.500000"}));
+}
+
+TEST_F(PanelBaseTest, EveryPressSoundsByTheButtonsName) {
+  struct Case {
+    const char* button;
+    const char* sound;
+  };
+  const std::vector<Case> cases = {
+      {"Button_人物", "派遣声音"},         {"Button_出售矿石1", "出售声音"}, {"Button_升级", "升级声音"},
+      {"Button_领取成就奖励", "领取声音"}, {"Button_关闭", "点击声音"},      {"button_升级", "点击声音"},
+      {"Button_升级 ", "点击声音"},
+  };
+  for (const Case& c : cases) {
+    记录面板* panel =
+        Make(Json::array({Box(c.button, 0, 0, {{"image", Json::object()}, {"button", Json::object()}})}));
+    ASSERT_NE(panel, nullptr);
+    Audio().ClearPlayed();
+    Click(panel->node().Find(c.button));
+    Frame();  // the clip loads on the next frame
+    EXPECT_EQ(Played(), std::vector<std::string>{std::string("Music/Sound/") + c.sound}) << c.button;
+    panel->node().Destroy();
+  }
+}
+
+TEST_F(PanelBaseTest, HideMeDestroysAtOnceOrAfterAQuarterSecondOfShrinking) {
+  for (bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "animated" : "plain");
+    记录面板* panel = Make(Json::array());
+    ASSERT_NE(panel, nullptr);
+    panel->是否开启动画 = animated;
+    Weak<Node> node(&panel->node());
+    panel->HideMe();
+    if (!animated) {
+      EXPECT_FALSE(node);
+      continue;
+    }
+    Frames(14);  // 0.233 s
+    ASSERT_TRUE(node);
+    EXPECT_GT(node->rect.local_scale.x, 0.0f);
+    EXPECT_LT(node->rect.local_scale.x, 0.1f);
+    Frame();  // 0.25 s
+    EXPECT_FALSE(node);
+  }
+}
+
+TEST_F(PanelBaseTest, ShowMeWithAnimationPopsInFromNothing) {
+  记录面板* panel = Make(Json::array());
+  ASSERT_NE(panel, nullptr);
+  panel->是否开启动画 = true;
+  panel->node().SetActive(false);
+  panel->ShowMe();
+  EXPECT_TRUE(panel->node().ActiveSelf());
+  EXPECT_EQ(panel->node().rect.local_scale, (Vec2{0, 0}));
+  EXPECT_TRUE(panel->Animating());
+  RunFor(0.25);
+  EXPECT_EQ(panel->node().rect.local_scale, (Vec2{1, 1}));
+  EXPECT_FALSE(panel->Animating());
+}
+
+TEST_F(PanelBaseTest, TheTemplateCanTurnTheAnimationOn) {
+  Engine().templates().Define(
+      "UI/测试/动画",
+      Json::parse(R"({"style": "全屏", "components": [{"type": "记录面板", "是否开启动画": true}]})"));
+  Node* root = Engine().Instantiate("UI/测试/动画");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->GetComponent<记录面板>()->是否开启动画);
+}
+
+}  // namespace
