@@ -149,32 +149,31 @@ void Main::Fun_赠送存档() {
   Fun_清除存档(false);
   Fun_加载数据();
   全局().G_保存存档 = true;
-  玩家().Date.金币Ex(玩家().Date.金币Ex() + Mod_数值::千兆 * 666);
-  商人().Fun_增加商人(200);
-  商人().Date.商人等级 = 5000;
-  InfoBox(
-      "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人5000级商人 仓库1w级 "
-      "矿车1w</color>");
-  仓库().Date.仓库等级 = 10000;
-  仓库().Fun_数据修正();
-  auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);
-  派遣().Dict[last.矿车ID].总派遣数量 = static_cast<std::int64_t>(仓库().Date.最大可派遣);
-  last.矿车等级 = 10000;
-  矿车().Fun_启动数据修正();
-  派遣().Fun_存档补偿();
+  GiveGift(5000, 10000,
+           "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人5000级商人 仓库1w级 "
+           "矿车1w</color>",
+           true);
   Fun_存储数据();
 }
 
 void Main::Fun_存档补偿() {
+  GiveGift(10000, 100000,
+           "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人1w级商人 仓库10w级 "
+           "矿车10w</color>",
+           false);
+}
+
+void Main::GiveGift(std::int64_t merchantLevel, std::int64_t warehouseLevel, const std::string& message,
+                    bool fillLastType) {
   玩家().Date.金币Ex(玩家().Date.金币Ex() + Mod_数值::千兆 * 666);
   商人().Fun_增加商人(200);
-  商人().Date.商人等级 = 10000;
-  InfoBox(
-      "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人1w级商人 仓库10w级 "
-      "矿车10w</color>");
-  仓库().Date.仓库等级 = 100000;
+  // Set, not raised; the amount sold follows the new level from the next start-up on.
+  商人().Date.商人等级 = merchantLevel;
+  InfoBox(message);
+  仓库().Date.仓库等级 = warehouseLevel;
   仓库().Fun_数据修正();
   auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);
+  if (fillLastType) 派遣().Dict[last.矿车ID].总派遣数量 = static_cast<std::int64_t>(仓库().Date.最大可派遣);
   last.矿车等级 = 10000;
   矿车().Fun_启动数据修正();
   派遣().Fun_存档补偿();

@@ -2,6 +2,9 @@
 // Main: the game's start-up and save cycle. It checks the save version (a save of another build is
 // replaced by a gift save), loads every store in a fixed order, saves all every 10 seconds and when the
 // app is paused or quits, and can clear the save.
+#include <cstdint>
+#include <string>
+
 #include "platform/device.h"
 
 // The UI engine with the game's panel classes, and the canvas with its layers. Start-up opens the
@@ -37,6 +40,11 @@ class Main {
 
  private:
   void SaveForStop(const char* moment);
+  // What the gift save and the compensation both give: gold, 200 merchants at a level, a warehouse
+  // level and the last cart type at level 10000 (with the warehouse's cart limit of carts, for a gift
+  // save).
+  static void GiveGift(std::int64_t merchantLevel, std::int64_t warehouseLevel, const std::string& message,
+                       bool fillLastType);
   void Fun_存档清空_补偿存档();
   void Fun_赠送存档();
   void Fun_自动存档();
