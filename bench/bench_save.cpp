@@ -1,8 +1,7 @@
-// A save-all as the autosave makes it on the main thread: every record serialised into the bytes of its
-// file and handed to the writer thread. The frame must not notice it, so the goal is well under a
-// millisecond for the state of a gift save (the largest numbers a fresh game can hold).
+// A save-all as the autosave makes it on the main thread: every record written as the JSON text of its
+// file and handed to the writer thread. The frame must not notice it, so the goal is under 200 µs for
+// the state of a gift save (the largest numbers a fresh game can hold).
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <filesystem>

@@ -97,6 +97,22 @@ void SaveSerializer::Save(const std::string& file, const Json& document) {
   writer_.Write(FileFor(file), document.dump());
 }
 
+void SaveSerializer::SaveText(const std::string& file, std::string text) {
+  if (read_only_) return;
+  writer_.Write(SavePath(file), std::move(text));
+}
+
+const fs::path& SaveSerializer::SavePath(const std::string& file) {
+  // A save-all writes the same files every time: each path is made once per folder.
+  if (paths_folder_ != folder_.native()) {
+    paths_.clear();
+    paths_folder_ = folder_.native();
+  }
+  auto it = paths_.find(file);
+  if (it == paths_.end()) it = paths_.emplace(file, FileFor(file)).first;
+  return it->second;
+}
+
 void SaveSerializer::Delete(const std::string& file) {
   if (read_only_) return;
   writer_.Drain();  // a queued write must not bring the file back after it was deleted

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/save_writer.h"
@@ -40,6 +41,9 @@ class SaveSerializer {
   LoadResult Load(const std::string& file, const std::string& key, const Apply& apply);
   // Replaces the whole file with document (an object whose members are the file's keys).
   void Save(const std::string& file, const Json& document);
+  // The same with the document already written as JSON text, which the save-all makes without
+  // building a document.
+  void SaveText(const std::string& file, std::string text);
   // Deletes the file and its backup; a missing file is no error.
   void Delete(const std::string& file);
 
@@ -49,9 +53,12 @@ class SaveSerializer {
                std::string& error) const;
   void SetAside(const std::filesystem::path& path);
   void Restore(const std::filesystem::path& backup, const std::filesystem::path& path);
+  const std::filesystem::path& SavePath(const std::string& file);
 
   std::filesystem::path folder_ = ".";
   bool read_only_ = false;
   std::function<std::int64_t()> unix_now_;
   SaveWriter writer_;
+  std::string paths_folder_;  // the folder that the paths below are in
+  std::map<std::string, std::filesystem::path, std::less<>> paths_;
 };

@@ -88,19 +88,22 @@ double NowSeconds() {
 
 }  // namespace
 
+template <store::RecordOf<Zdy_成就信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("成就奖励", r.成就奖励);
+  field("成就名称", r.成就名称);
+  field("成就目标", r.成就目标);
+  field("成就详情", r.成就详情);
+  field("是否领取奖励", r.是否领取奖励);
+  field("已完目标", r.已完目标);
+}
+
 void to_json(Json& j, const Zdy_成就信息& r) {
-  j = store::JsonFields()("成就奖励", r.成就奖励)("成就名称", r.成就名称)("成就目标", r.成就目标)(
-          "成就详情", r.成就详情)("是否领取奖励", r.是否领取奖励)("已完目标", r.已完目标)
-          .Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_成就信息& r) {
-  store::Read(j, "成就奖励", r.成就奖励);
-  store::Read(j, "成就名称", r.成就名称);
-  store::Read(j, "成就目标", r.成就目标);
-  store::Read(j, "成就详情", r.成就详情);
-  store::Read(j, "是否领取奖励", r.是否领取奖励);
-  store::Read(j, "已完目标", r.已完目标);
+  store::RecordFromJson(j, r);
 }
 
 void Date_成就信息::Fun_初始化() {
@@ -153,8 +156,15 @@ void Date_成就信息::Fun_删除数据() {
 
 void Date_成就信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
-    store::Saves().Save(
-        key, Json{{key, store::IndexTableToJson(Date)}, {kMidnightKey, ToLocalIso(下一个凌晨的时间)}});
+    // The set's one file holds the table and, beside it, its midnight.
+    JsonWriter out(256 * Date.size() + 128);
+    out.BeginObject();
+    out.Key(key);
+    store::WriteTable(out, Date);
+    out.Key(kMidnightKey);
+    out.Value(ToLocalIso(下一个凌晨的时间));
+    out.EndObject();
+    store::Saves().SaveText(key, out.Take());
   });
 }
 

@@ -8,26 +8,6 @@
 
 namespace {
 
-// Every field in record order; the load and the freight only for the state dump, since a save
-// recomputes them from the level.
-Json RecordJson(const Zdy_矿车信息& r, bool withDerived) {
-  Json j = store::JsonFields()("矿车ID", r.矿车ID)("矿车名称", r.矿车名称)("矿车颜色_上", r.矿车颜色_上)(
-               "矿车颜色_下", r.矿车颜色_下)("矿车等级", r.矿车等级)("解锁价格", r.解锁价格)(
-               "路程最大时间", r.路程最大时间)("路程最小时间", r.路程最小时间)(
-               "返回路程最大时间", r.返回路程最大时间)("返回路程最小时间", r.返回路程最小时间)(
-               "挖矿最大时间", r.挖矿最大时间)("挖矿最小时间", r.挖矿最小时间)(
-               "卸矿最大时间", r.卸矿最大时间)("卸矿最小时间", r.卸矿最小时间)
-               .Take();
-  if (withDerived) {
-    j["每趟运费"] = r.每趟运费.str();
-    j["装载数量"] = r.装载数量.str();
-  }
-  j["是否解锁"] = r.是否解锁;
-  j["输入的等级_升级"] = r.输入的等级_升级;
-  j["输入的数量_派遣"] = r.输入的数量_派遣;
-  return j;
-}
-
 // A type of speed a (1 for the first, 2 for the second) takes 1/a of the first type's time per phase.
 Zdy_矿车信息 DefaultType(std::int32_t id, const char* name, const char* top, const char* bottom) {
   Zdy_矿车信息 r;
@@ -80,29 +60,40 @@ std::map<std::int32_t, Zdy_矿车信息> CatalogueFromJson(const Json& j) {
 
 }  // namespace
 
+// Every field in record order; the load and the freight only for the state dump, since a save
+// recomputes them from the level.
+template <store::RecordOf<Zdy_矿车信息> R, class F>
+void RecordFields(R& r, F&& field, bool withDerived = false) {
+  field("矿车ID", r.矿车ID);
+  field("矿车名称", r.矿车名称);
+  field("矿车颜色_上", r.矿车颜色_上);
+  field("矿车颜色_下", r.矿车颜色_下);
+  field("矿车等级", r.矿车等级);
+  field("解锁价格", r.解锁价格);
+  field("路程最大时间", r.路程最大时间);
+  field("路程最小时间", r.路程最小时间);
+  field("返回路程最大时间", r.返回路程最大时间);
+  field("返回路程最小时间", r.返回路程最小时间);
+  field("挖矿最大时间", r.挖矿最大时间);
+  field("挖矿最小时间", r.挖矿最小时间);
+  field("卸矿最大时间", r.卸矿最大时间);
+  field("卸矿最小时间", r.卸矿最小时间);
+  if (withDerived) {
+    field("每趟运费", r.每趟运费);
+    field("装载数量", r.装载数量);
+  }
+  field("是否解锁", r.是否解锁);
+  field("输入的等级_升级", r.输入的等级_升级);
+  field("输入的数量_派遣", r.输入的数量_派遣);
+}
+
 void to_json(Json& j, const Zdy_矿车信息& r) {
-  j = RecordJson(r, false);
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_矿车信息& r) {
   if (!j.is_object()) throw std::invalid_argument("a cart type must be a JSON object");
-  store::Read(j, "矿车ID", r.矿车ID);
-  store::Read(j, "矿车名称", r.矿车名称);
-  store::Read(j, "矿车颜色_上", r.矿车颜色_上);
-  store::Read(j, "矿车颜色_下", r.矿车颜色_下);
-  store::Read(j, "矿车等级", r.矿车等级);
-  store::Read(j, "解锁价格", r.解锁价格);
-  store::Read(j, "路程最大时间", r.路程最大时间);
-  store::Read(j, "路程最小时间", r.路程最小时间);
-  store::Read(j, "返回路程最大时间", r.返回路程最大时间);
-  store::Read(j, "返回路程最小时间", r.返回路程最小时间);
-  store::Read(j, "挖矿最大时间", r.挖矿最大时间);
-  store::Read(j, "挖矿最小时间", r.挖矿最小时间);
-  store::Read(j, "卸矿最大时间", r.卸矿最大时间);
-  store::Read(j, "卸矿最小时间", r.卸矿最小时间);
-  store::Read(j, "是否解锁", r.是否解锁);
-  store::Read(j, "输入的等级_升级", r.输入的等级_升级);
-  store::Read(j, "输入的数量_派遣", r.输入的数量_派遣);
+  store::RecordFromJson(j, r);
 }
 
 void Date_矿车信息::Fun_初始化() {
@@ -170,11 +161,15 @@ void Date_矿车信息::Fun_删除数据() {
 }
 
 void Date_矿车信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveValue(key, store::IndexTableToJson(Date)); });
+  store::SaveWithRetry([this] {
+    store::SaveMember(key, 512 * Date.size(), [this](JsonWriter& out) { store::WriteTable(out, Date); });
+  });
 }
 
 Json Date_矿车信息::StateJson() const {
   Json j = Json::object();
-  for (const auto& [id, record] : Date) j[std::to_string(id)] = RecordJson(record, true);
+  auto& rows = j.get_ref<Json::object_t&>();
+  for (const auto& [id, record] : Date)
+    rows.emplace_back(std::to_string(id), store::RecordToJson(record, true));
   return j;
 }

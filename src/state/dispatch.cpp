@@ -5,12 +5,17 @@
 #include "state/store.h"
 #include "state/table_json.h"
 
+template <store::RecordOf<Zdy_派遣数据> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("总派遣数量", r.总派遣数量);
+}
+
 void to_json(Json& j, const Zdy_派遣数据& r) {
-  j = store::JsonFields()("总派遣数量", r.总派遣数量).Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_派遣数据& r) {
-  store::Read(j, "总派遣数量", r.总派遣数量);
+  store::RecordFromJson(j, r);
 }
 
 void Date_派遣信息::Fun_初始化() {
@@ -89,7 +94,9 @@ void Date_派遣信息::Fun_删除数据() {
 }
 
 void Date_派遣信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveValue(key, store::IndexTableToJson(Dict)); });
+  store::SaveWithRetry([this] {
+    store::SaveMember(key, 32 * Dict.size(), [this](JsonWriter& out) { store::WriteTable(out, Dict); });
+  });
 }
 
 Json Date_派遣信息::StateJson() const {

@@ -8,24 +8,26 @@
 #include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 
+template <store::RecordOf<Zdy_商人信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("出售时间", r.出售时间);
+  field("出售价格", r.出售价格);
+  field("商人等级", r.商人等级);
+  field("商人数量", r.商人数量);
+  field("出售数量str", r.出售数量str);
+  field("额外出货效率", r.额外出货效率);
+  field("输入的等级", r.输入的等级);
+  field("刷新售价价格", r.刷新售价价格);
+  field("减少时间价格", r.减少时间价格);
+}
+
 void to_json(Json& j, const Zdy_商人信息& r) {
-  j = store::JsonFields()("出售时间", r.出售时间)("出售价格", r.出售价格)("商人等级", r.商人等级)(
-          "商人数量", r.商人数量)("出售数量str", r.出售数量str)("额外出货效率", r.额外出货效率)(
-          "输入的等级", r.输入的等级)("刷新售价价格", r.刷新售价价格)("减少时间价格", r.减少时间价格)
-          .Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_商人信息& r) {
   if (!j.is_object()) throw std::invalid_argument("the merchants must be a JSON object");
-  store::Read(j, "出售时间", r.出售时间);
-  store::Read(j, "出售价格", r.出售价格);
-  store::Read(j, "商人等级", r.商人等级);
-  store::Read(j, "商人数量", r.商人数量);
-  store::Read(j, "出售数量str", r.出售数量str);
-  store::Read(j, "额外出货效率", r.额外出货效率);
-  store::Read(j, "输入的等级", r.输入的等级);
-  store::Read(j, "刷新售价价格", r.刷新售价价格);
-  store::Read(j, "减少时间价格", r.减少时间价格);
+  store::RecordFromJson(j, r);
 }
 
 void Date_商人信息::Fun_初始化() {
@@ -90,7 +92,7 @@ void Date_商人信息::Fun_删除数据() {
 }
 
 void Date_商人信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveValue(key, Date); });
+  store::SaveWithRetry([this] { store::SaveRecord(key, Date); });
 }
 
 Json Date_商人信息::StateJson() const {

@@ -25,20 +25,23 @@ std::vector<std::string> SiteNames() {
 
 }  // namespace
 
+template <store::RecordOf<Zdy_山体信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("ID", r.ID);
+  field("发怒时间", r.发怒时间);
+  field("山体名称", r.山体名称);
+  field("是否发怒", r.是否发怒);
+  field("已过时间", r.已过时间);
+  field("山体大小str", r.山体大小str);
+  field("已挖取str", r.已挖取str);
+}
+
 void to_json(Json& j, const Zdy_山体信息& r) {
-  j = store::JsonFields()("ID", r.ID)("发怒时间", r.发怒时间)("山体名称", r.山体名称)("是否发怒", r.是否发怒)(
-          "已过时间", r.已过时间)("山体大小str", r.山体大小str)("已挖取str", r.已挖取str)
-          .Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_山体信息& r) {
-  store::Read(j, "ID", r.ID);
-  store::Read(j, "发怒时间", r.发怒时间);
-  store::Read(j, "山体名称", r.山体名称);
-  store::Read(j, "是否发怒", r.是否发怒);
-  store::Read(j, "已过时间", r.已过时间);
-  store::Read(j, "山体大小str", r.山体大小str);
-  store::Read(j, "已挖取str", r.已挖取str);
+  store::RecordFromJson(j, r);
 }
 
 Date_山体信息::Date_山体信息() : List_山体名称(SiteNames()) {}
@@ -92,7 +95,7 @@ void Date_山体信息::Fun_存储数据() {
       site.山体大小str = site.山体大小Ex.str();
       site.已挖取str = site.已挖取Ex.str();
     }
-    store::SaveValue(key, store::IndexTableToJson(Dict));
+    store::SaveMember(key, 192 * Dict.size(), [this](JsonWriter& out) { store::WriteTable(out, Dict); });
   });
 }
 

@@ -34,20 +34,22 @@ void TellPlayer(std::int64_t t, const BigInt& reward) {
 
 }  // namespace
 
+template <store::RecordOf<Zdy_挂机信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("挂机奖励str", r.挂机奖励str);
+  field("未领取奖励str", r.未领取奖励str);
+  field("每秒收益str", r.每秒收益str);
+  field("挂机时间", r.挂机时间);
+  field("下线时间", r.下线时间);
+  field("输入的收益", r.输入的收益);
+}
+
 void to_json(Json& j, const Zdy_挂机信息& r) {
-  j = store::JsonFields()("挂机奖励str", r.挂机奖励str)("未领取奖励str", r.未领取奖励str)(
-          "每秒收益str", r.每秒收益str)("挂机时间", r.挂机时间)("下线时间", r.下线时间)("输入的收益",
-                                                                                        r.输入的收益)
-          .Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_挂机信息& r) {
-  store::Read(j, "挂机奖励str", r.挂机奖励str);
-  store::Read(j, "未领取奖励str", r.未领取奖励str);
-  store::Read(j, "每秒收益str", r.每秒收益str);
-  store::Read(j, "挂机时间", r.挂机时间);
-  store::Read(j, "下线时间", r.下线时间);
-  store::Read(j, "输入的收益", r.输入的收益);
+  store::RecordFromJson(j, r);
 }
 
 void Date_挂机信息::Fun_初始化() {
@@ -94,7 +96,7 @@ void Date_挂机信息::Fun_存储数据() {
     Date.挂机奖励str = Date.挂机奖励.str();
     Date.未领取奖励str = Date.未领取奖励.str();
     Date.每秒收益str = Date.每秒收益.str();
-    store::SaveValue(key, Date);
+    store::SaveRecord(key, Date);
   });
 }
 

@@ -21,14 +21,19 @@ void Zdy_玩家信息::金币Ex(const BigInt& v) {
   }
 }
 
+template <store::RecordOf<Zdy_玩家信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("当前山体ID", r.当前山体ID);
+  field("版本号", r.版本号);
+  field("金币str", r.金币str);
+}
+
 void to_json(Json& j, const Zdy_玩家信息& r) {
-  j = store::JsonFields()("当前山体ID", r.当前山体ID)("版本号", r.版本号)("金币str", r.金币str).Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_玩家信息& r) {
-  store::Read(j, "当前山体ID", r.当前山体ID);
-  store::Read(j, "版本号", r.版本号);
-  store::Read(j, "金币str", r.金币str);
+  store::RecordFromJson(j, r);
 }
 
 void Date_玩家信息::Fun_初始化() {
@@ -56,7 +61,7 @@ void Date_玩家信息::Fun_删除数据() {
 void Date_玩家信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
     Date.金币str = Date.金币Ex().str();
-    store::SaveValue(key, Date);
+    store::SaveRecord(key, Date);
   });
 }
 

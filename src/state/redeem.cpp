@@ -8,6 +8,7 @@
 #include "platform/assets.h"
 #include "platform/dev_log.h"
 #include "state/store.h"
+#include "state/table_json.h"
 
 namespace {
 
@@ -39,13 +40,18 @@ std::optional<CodeGroups> ReadCodeGroups() {
 
 }  // namespace
 
+template <store::RecordOf<Zdy_兑换信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("关键字", r.关键字);
+  field("是否使用", r.是否使用);
+}
+
 void to_json(Json& j, const Zdy_兑换信息& r) {
-  j = store::JsonFields()("关键字", r.关键字)("是否使用", r.是否使用).Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_兑换信息& r) {
-  store::Read(j, "关键字", r.关键字);
-  store::Read(j, "是否使用", r.是否使用);
+  store::RecordFromJson(j, r);
 }
 
 void Date_兑换信息::Fun_初始化() {
@@ -69,7 +75,7 @@ void Date_兑换信息::Fun_兑换码处理(const std::vector<std::string>& list
 }
 
 void Date_兑换信息::Fun_存储数据() {
-  store::SaveValue(key, Dict);
+  store::SaveMember(key, 64 * Dict.size(), [this](JsonWriter& out) { store::WriteTable(out, Dict); });
 }
 
 void Date_兑换信息::Fun_删除数据() {

@@ -3,13 +3,18 @@
 #include "platform/dev_log.h"
 #include "state/store.h"
 
+template <store::RecordOf<Zdy_设置信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("背景声音大小", r.背景声音大小);
+  field("音效声音大小", r.音效声音大小);
+}
+
 void to_json(Json& j, const Zdy_设置信息& r) {
-  j = store::JsonFields()("背景声音大小", r.背景声音大小)("音效声音大小", r.音效声音大小).Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_设置信息& r) {
-  store::Read(j, "背景声音大小", r.背景声音大小);
-  store::Read(j, "音效声音大小", r.音效声音大小);
+  store::RecordFromJson(j, r);
 }
 
 void Date_设置信息::Fun_初始化() {
@@ -28,5 +33,5 @@ void Date_设置信息::Fun_删除数据() {
 }
 
 void Date_设置信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveValue(key, Date); });
+  store::SaveWithRetry([this] { store::SaveRecord(key, Date); });
 }

@@ -22,22 +22,24 @@ void Zdy_仓库信息::已存容量Ex(const BigInt& v) {
   store::Bus().Send(event);
 }
 
+template <store::RecordOf<Zdy_仓库信息> R, class F>
+void RecordFields(R& r, F&& field) {
+  field("仓库等级", r.仓库等级);
+  field("输入的等级", r.输入的等级);
+  field("输入的容量", r.输入的容量);
+  field("超出容量str", r.超出容量str);
+  field("已存容量str", r.已存容量str);
+  field("最大容量str", r.最大容量str);
+  field("增加容量str", r.增加容量str);
+}
+
 void to_json(Json& j, const Zdy_仓库信息& r) {
-  j = store::JsonFields()("仓库等级", r.仓库等级)("输入的等级", r.输入的等级)("输入的容量", r.输入的容量)(
-          "超出容量str", r.超出容量str)("已存容量str", r.已存容量str)("最大容量str", r.最大容量str)(
-          "增加容量str", r.增加容量str)
-          .Take();
+  j = store::RecordToJson(r);
 }
 
 void from_json(const Json& j, Zdy_仓库信息& r) {
   if (!j.is_object()) throw std::invalid_argument("the warehouse must be a JSON object");
-  store::Read(j, "仓库等级", r.仓库等级);
-  store::Read(j, "输入的等级", r.输入的等级);
-  store::Read(j, "输入的容量", r.输入的容量);
-  store::Read(j, "超出容量str", r.超出容量str);
-  store::Read(j, "已存容量str", r.已存容量str);
-  store::Read(j, "最大容量str", r.最大容量str);
-  store::Read(j, "增加容量str", r.增加容量str);
+  store::RecordFromJson(j, r);
 }
 
 void Date_仓库信息::Fun_初始化() {
@@ -117,7 +119,7 @@ void Date_仓库信息::Fun_存储数据() {
     Date.已存容量str = Date.已存容量Ex().str();
     Date.最大容量str = Date.最大容量Ex.str();
     Date.增加容量str = Date.增加容量Ex.str();
-    store::SaveValue(key, Date);
+    store::SaveRecord(key, Date);
   });
 }
 
