@@ -45,6 +45,7 @@ class UiEngine {
   void SetAudio(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
   // Drawing; without a renderer the Render stage draws nothing.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
   const TextMeasurer& text_measurer() const { return *measurer_; }
   void SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer) { measurer_ = std::move(measurer); }
   // Called at the start of every frame's Input stage, for the front end to deliver its events.

@@ -1,0 +1,25 @@
+#pragma once
+// The device as SDL sees it: the screen saver, the platform's name, the per-user data folder (the same
+// folder the headless device uses on a desktop) and opening web addresses in the browser.
+#include <functional>
+#include <string>
+
+#include "platform/device.h"
+
+class SdlDevice : public Device {
+ public:
+  // A negative time-out keeps the screen on (no screen saver while the game runs); any other lets it
+  // sleep again.
+  void SetScreenSleepTimeout(int seconds) override;
+  std::string PlatformName() const override;
+  std::filesystem::path DataFolder() const override;
+  // Only http and https addresses (from the deployment settings) are opened; anything else is refused.
+  bool OpenUrl(const std::string& url) override;
+
+  // What opens an address; SDL_OpenURL unless a test replaces it. Answers 0 on success.
+  std::function<int(const char*)> open_url;
+};
+
+// Whether an address is a plain web address: http:// or https://, a host, no spaces or control
+// characters.
+bool IsWebAddress(const std::string& url);

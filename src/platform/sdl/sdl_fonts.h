@@ -1,0 +1,58 @@
+#pragma once
+// The CJK font through SDL_ttf: one opened face per pixel size and style, and the text measurer that
+// lays texts out with the same metrics that draw them, so that a line wraps where it will be drawn.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/rich_text.h"
+#include "platform/sdl/sdl_support.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+class SdlFonts {
+ public:
+  // An empty file: the font is looked for (sdlfront::FindFontFile).
+  explicit SdlFonts(std::filesystem::path file = {});
+  ~SdlFonts();
+  SdlFonts(const SdlFonts&) = delete;
+  SdlFonts& operator=(const SdlFonts&) = delete;
+
+  bool ok() const { return !file_.empty(); }
+  const std::filesystem::path& file() const { return file_; }
+
+  // The face at a pixel size (clamped to 1 … 512), kerning off so that a piece of text is exactly as
+  // wide as its characters' advances; null without a font. With an outline its glyphs are traced that
+  // many pixels wide around their shape (how bold text is drawn, see BoldOutline).
+  TTF_Font* Get(int pixel_size, int outline = 0, bool italic = false);
+  // Bold is the regular face widened by an outline of this many pixels: the font's own emboldening
+  // widens every advance by a tenth and breaks some characters, and then lines would no longer wrap
+  // where the layout measured them.
+  static int BoldOutline(int pixel_size);
+  // How far the pen moves after c at a pixel size, in pixels (cached).
+  int Advance(char32_t c, int pixel_size);
+  int LineSkip(int pixel_size);
+
+ private:
+  sdlfront::Libraries libraries_;
+  std::filesystem::path file_;
+  std::map<std::tuple<int, int, bool>, TTF_Font*> faces_;  // size, outline, italic
+  std::unordered_map<std::uint64_t, int> advances_;
+};
+
+// Measures in canvas units: a font size of 28 is the face at 28 pixels, since the reference canvas is
+// drawn one unit to a pixel; fractional sizes scale the nearest whole one. Without a font it falls back
+// to the engine's estimate.
+class SdlTextMeasurer : public TextMeasurer {
+ public:
+  explicit SdlTextMeasurer(std::shared_ptr<SdlFonts> fonts) : fonts_(std::move(fonts)) {}
+  float Advance(char32_t c, float font_size) const override;
+  float LineHeight(float font_size) const override;
+
+ private:
+  std::shared_ptr<SdlFonts> fonts_;
+};

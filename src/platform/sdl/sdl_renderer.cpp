@@ -1,0 +1,605 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "platform/dev_log.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/ui_engine.h"
+#include "platform/widgets.h"
+
+struct SdlRenderer::Picture {
+  SDL_Texture* texture = nullptr;  // null: the file is missing
+  int w = 0, h = 0;
+  bool opaque = false;  // every pixel opaque: copied without blending
+  sdlfront::Skin::Sprite sprite;
+};
+
+struct SdlRenderer::TextEntry {
+  // What the texture shows; any change draws it again.
+  std::string source;
+  bool rich = true, bold = false, wrap = true;
+  int pixel_size = 0;
+  float font_size = 0, layout_width = 0, line_spacing = 1;
+  TextAlign align = TextAlign::Center;
+  std::array<Uint8, 3> rgb{};
+
+  SDL_Texture* texture = nullptr;  // null: nothing visible (an empty text)
+  SdlTextBox box;
+  std::uint64_t last_frame = 0;
+
+  ~TextEntry() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+namespace {
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool Empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
+// The screen rectangle with its edges on whole pixels, so that neighbouring pieces share their edges.
+SDL_Rect Snap(const SDL_FRect& r) {
+  int x0 = static_cast<int>(std::lround(r.x));
+  int y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w));
+  int y1 = static_cast<int>(std::lround(r.y + r.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Texts under a scale are drawn from a texture made at the next power of two of that scale, so that a
+// popping window does not draw its texts again on every frame of its animation.
+float RenderScale(float scale) {
+  if (scale <= 0) return 0;
+  float exponent = std::ceil(std::log2(scale) - 0.02f);
+  return std::exp2(std::clamp(exponent, -3.0f, 3.0f));
+}
+
+bool AllOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Frame
+
+// An opaque picture over the whole canvas with a translucent colour over it (a darkened background),
+// blended once into a picture of its own, which the software renderer then copies without blending.
+struct SdlRenderer::Fold {
+  Command picture, colour;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t last_frame = 0;
+  ~Fold() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+// A plain colour that lets what is under it show through, as a picture of that colour: SDL's software
+// renderer blends an opaque picture at a constant alpha several times faster than a filled rectangle.
+struct SdlRenderer::Overlay {
+  std::uint8_t rgb[3] = {0, 0, 0};
+  int w = 0, h = 0;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t last_frame = 0;
+  ~Overlay() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
+    : renderer_(renderer), options_(std::move(options)), clips_(1, SDL_Rect{0, 0, 0, 0}) {
+  if (options_.folder.empty()) options_.folder = sdlfront::GeneratedFolder();
+  fonts_ = options_.fonts ? options_.fonts : std::make_shared<SdlFonts>();
+  skin_ = sdlfront::Skin::Load(options_.folder);
+  if (skin_.size() == 0) devlog::Warn("renderer: no skin.json under {}", options_.folder.string());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+  texts_.clear();
+  overlays_.clear();
+  folds_.clear();
+  for (auto& [path, picture] : pictures_) {
+    if (picture->texture) SDL_DestroyTexture(picture->texture);
+  }
+}
+
+std::unique_ptr<TextMeasurer> SdlRenderer::MakeTextMeasurer() const {
+  return std::make_unique<SdlTextMeasurer>(fonts_);
+}
+
+void SdlRenderer::BeginFrame() {
+  SDL_GetRendererOutputSize(renderer_, &output_w_, &output_h_);
+  scaler_ = CanvasScaler::Fit(static_cast<float>(output_w_), static_cast<float>(output_h_));
+  // Nothing is drawn over the bars of a letterboxed canvas.
+  clips_.assign(1, Snap(ToScreen({0, 0, kCanvasWidth, kCanvasHeight})));
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::EndFrame() {
+  Run();
+  if (options_.present) {
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);  // a picture renderer's surface is read right after
+  }
+  ++frame_;
+  if (frame_ % 60 == 0) DropStale();
+}
+
+SDL_FRect SdlRenderer::ToScreen(const Rect& r) const {
+  Vec2 top_left = scaler_.CanvasToScreen({r.x, r.Top()});
+  return {top_left.x, top_left.y, r.w * scaler_.scale, r.h * scaler_.scale};
+}
+
+void SdlRenderer::PushClip(const Rect& rect) {
+  SDL_Rect r = Snap(ToScreen(rect));
+  SDL_Rect inner{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&clips_.back(), &r, &inner)) inner = {0, 0, 0, 0};
+  clips_.push_back(inner);
+}
+
+void SdlRenderer::PopClip() {
+  if (clips_.size() > 1) clips_.pop_back();
+}
+
+// ---------------------------------------------------------------- The frame's drawing calls
+
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
+                       bool blend) {
+  SDL_Rect visible;
+  if (Empty(src) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return;
+  Command c;
+  c.texture = texture;
+  std::copy_n(&src.x, 4, c.src);
+  std::copy_n(&dst.x, 4, c.dst);
+  std::copy_n(&clips_.back().x, 4, c.clip);
+  c.rgba[0] = Channel(color.r);
+  c.rgba[1] = Channel(color.g);
+  c.rgba[2] = Channel(color.b);
+  c.rgba[3] = Channel(color.a);
+  c.blend = blend || c.rgba[3] < 255;
+  commands_.push_back(c);
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
+  SDL_Rect to = Snap(dst);
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&to, &clips_.back(), &visible)) return;
+  Command c;
+  c.kind = Command::Kind::Fill;
+  std::copy_n(&to.x, 4, c.dst);
+  std::copy_n(&clips_.back().x, 4, c.clip);
+  c.rgba[0] = Channel(color.r);
+  c.rgba[1] = Channel(color.g);
+  c.rgba[2] = Channel(color.b);
+  c.rgba[3] = Channel(color.a);
+  c.blend = c.rgba[3] < 255;
+  commands_.push_back(c);
+}
+
+// An opaque call over the whole canvas hides everything drawn before it.
+bool SdlRenderer::Covers(const Command& c) const {
+  if (c.blend || c.kind == Command::Kind::Geometry) return false;
+  const SDL_Rect& canvas = clips_.front();
+  SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  SDL_Rect clip{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+  SDL_Rect both;
+  return SDL_IntersectRect(&dst, &clip, &both) && SDL_RectEquals(&both, &canvas);
+}
+
+void SdlRenderer::Run() {
+  size_t first = 0;
+  for (size_t i = commands_.size(); i-- > 0;) {
+    if (Covers(commands_[i])) {
+      first = i;
+      break;
+    }
+  }
+  const SDL_Rect& canvas = clips_.front();
+  bool covered = first < commands_.size() && Covers(commands_[first]);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // A phone's graphics chip likes a cleared frame; in software a covered canvas needs none.
+  if (!covered || !software_ || canvas.w != output_w_ || canvas.h != output_h_) {
+    const Color& c = options_.clear;
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderClear(renderer_);
+  }
+  if (covered && software_) first = RunFolded(first);
+  SDL_Rect clip{0, 0, 0, 0};
+  for (size_t i = first; i < commands_.size(); ++i) Execute(commands_[i], clip);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+bool Same(const int a[4], const int b[4]) {
+  return std::equal(a, a + 4, b);
+}
+bool SameCall(const auto& a, const auto& b) {
+  return a.kind == b.kind && a.texture == b.texture && Same(a.src, b.src) && Same(a.dst, b.dst) &&
+         Same(a.clip, b.clip) && std::equal(a.rgba, a.rgba + 4, b.rgba) && a.blend == b.blend;
+}
+}  // namespace
+
+// When the covering picture has a translucent colour over the whole canvas right after it, both are
+// drawn from (or, the first time, into) their fold. Answers where the rest of the frame starts.
+size_t SdlRenderer::RunFolded(size_t first) {
+  if (first + 1 >= commands_.size()) return first;
+  const Command& picture = commands_[first];
+  const Command& colour = commands_[first + 1];
+  const SDL_Rect& canvas = clips_.front();
+  SDL_Rect dst{colour.dst[0], colour.dst[1], colour.dst[2], colour.dst[3]};
+  SDL_Rect over;
+  if (picture.kind != Command::Kind::Copy || colour.kind != Command::Kind::Fill || !colour.blend ||
+      !Same(colour.clip, picture.clip) || !SDL_IntersectRect(&dst, &canvas, &over) ||
+      !SDL_RectEquals(&over, &canvas)) {
+    return first;
+  }
+  SDL_Rect clip{0, 0, 0, 0};
+  for (auto& fold : folds_) {
+    if (SameCall(fold->picture, picture) && SameCall(fold->colour, colour)) {
+      fold->last_frame = frame_;
+      SDL_RenderSetClipRect(renderer_, &canvas);
+      SDL_SetTextureBlendMode(fold->texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, fold->texture, nullptr, &canvas);
+      return first + 2;
+    }
+  }
+  Execute(picture, clip);
+  Execute(colour, clip);
+  // A fading mask changes on every frame: only a pair that stayed the same since the last frame is
+  // worth keeping.
+  bool steady = last_pair_.size() == 2 && SameCall(last_pair_[0], picture) && SameCall(last_pair_[1], colour);
+  last_pair_ = {picture, colour};
+  if (!steady) return first + 2;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return first + 2;
+  if (SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0) {
+    auto fold = std::make_unique<Fold>();
+    fold->picture = picture;
+    fold->colour = colour;
+    fold->last_frame = frame_;
+    fold->texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (fold->texture) {
+      if (folds_.size() >= 2) folds_.erase(folds_.begin());  // a screen or two at a time
+      folds_.push_back(std::move(fold));
+    }
+  }
+  SDL_FreeSurface(s);
+  return first + 2;
+}
+
+void SdlRenderer::Execute(const Command& c, SDL_Rect& clip) {
+  SDL_Rect wanted{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+  if (!SDL_RectEquals(&wanted, &clip)) {
+    SDL_RenderSetClipRect(renderer_, &wanted);
+    clip = wanted;
+  }
+  SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  switch (c.kind) {
+    case Command::Kind::Copy: {
+      SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+      SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+      SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+      SDL_SetTextureBlendMode(c.texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, c.texture, &src, &dst);
+      break;
+    }
+    case Command::Kind::Fill:
+      if (SDL_Texture* overlay = c.blend && software_ ? OverlayFor(c.rgba, dst.w, dst.h) : nullptr) {
+        SDL_SetTextureAlphaMod(overlay, c.rgba[3]);
+        SDL_RenderCopy(renderer_, overlay, nullptr, &dst);
+        break;
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
+      SDL_RenderFillRect(renderer_, &dst);
+      break;
+    case Command::Kind::Geometry:
+      if (c.texture) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      }
+      SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.first_vertex,
+                         static_cast<int>(c.vertex_count), indices_.data() + c.first_index,
+                         static_cast<int>(c.index_count));
+      break;
+  }
+}
+
+SDL_Texture* SdlRenderer::OverlayFor(const std::uint8_t rgb[3], int w, int h) {
+  // Only large ones (masks over the screen) are worth a picture of their own.
+  if (static_cast<long>(w) * h < 64 * 64) return nullptr;
+  for (auto& o : overlays_) {
+    if (o->w == w && o->h == h && std::equal(rgb, rgb + 3, o->rgb)) {
+      o->last_frame = frame_;
+      return o->texture;
+    }
+  }
+  auto o = std::make_unique<Overlay>();
+  std::copy_n(rgb, 3, o->rgb);
+  o->w = w;
+  o->h = h;
+  o->last_frame = frame_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb[0], rgb[1], rgb[2]));
+  o->texture = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!o->texture) return nullptr;
+  SDL_SetTextureBlendMode(o->texture, SDL_BLENDMODE_BLEND);
+  overlays_.push_back(std::move(o));
+  return overlays_.back()->texture;
+}
+
+// ---------------------------------------------------------------- Images
+
+SdlRenderer::Picture* SdlRenderer::FindPicture(const std::string& path) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
+  auto picture = std::make_unique<Picture>();
+  picture->sprite = skin_.Find(path);
+  std::filesystem::path file = options_.folder / picture->sprite.file;
+  // In the screen's own format a copy needs no conversion.
+  if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(file.string().c_str()))) {
+    picture->w = surface->w;
+    picture->h = surface->h;
+    picture->opaque = AllOpaque(surface);
+    picture->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (picture->texture) SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
+  return pictures_.emplace(path, std::move(picture)).first->second.get();
+}
+
+SdlRenderer::Picture* SdlRenderer::PictureFor(const Image& image, bool& pressed_variant) {
+  pressed_variant = false;
+  if (const Button* button = image.node().GetComponent<Button>();
+      button && button->look() == Button::Look::Pressed) {
+    Picture* pressed = FindPicture(image.sprite + "_pressed");
+    if (pressed->texture) {
+      pressed_variant = true;
+      return pressed;
+    }
+  }
+  Picture* picture = FindPicture(image.sprite);
+  if (!picture->texture && !picture->sprite.file.empty()) {
+    devlog::Warn("renderer: no picture {} (node {}); drawn as a plain rectangle", image.sprite,
+                 image.node().Path());
+    picture->sprite.file.clear();  // said once
+  }
+  return picture->texture ? picture : nullptr;
+}
+
+void SdlRenderer::DrawImage(const Rect& rect, const Image& image, Color color) {
+  if (color.a <= 0 || Empty(clips_.back())) return;
+  if (image.fill_method != Image::FillMethod::None && image.fill_amount() <= 0) return;
+  SDL_FRect dst = ToScreen(rect);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  bool pressed_variant = false;
+  Picture* picture = image.sprite.empty() ? nullptr : PictureFor(image, pressed_variant);
+  if (pressed_variant) {
+    // The pressed picture shows the press; the button's pressed tint would darken it twice.
+    const Button* button = image.node().GetComponent<Button>();
+    color = Multiply(image.color, button->normal_tint);
+  }
+  if (image.fill_method == Image::FillMethod::Radial) {
+    DrawPie(picture, dst, image, color);
+    return;
+  }
+  bool cropped = image.fill_method != Image::FillMethod::None && image.fill_amount() < 1;
+  if (cropped) PushClip(image.FilledRect(rect));
+  if (!picture) {
+    FillRect(dst, color);
+  } else {
+    DrawPicture(*picture, dst, image, color);
+  }
+  if (cropped) PopClip();
+}
+
+void SdlRenderer::DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color) {
+  bool blend = !picture.opaque;
+  if (!picture.sprite.sliced()) {
+    Copy(picture.texture, {0, 0, picture.w, picture.h}, Snap(dst), color, blend);
+    return;
+  }
+  // Borders are canvas units: they grow with the screen and with the node's own scale.
+  Vec2 scale = image.node().WorldScale();
+  float border = scaler_.scale * std::max(std::abs(scale.x), std::abs(scale.y));
+  DrawSliced(picture, dst, border, color, blend);
+}
+
+void SdlRenderer::DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color,
+                             bool blend) {
+  const auto& s = picture.sprite.slice;  // left, top, right, bottom
+  float left = std::min(s[0], static_cast<float>(picture.w));
+  float right = std::min(s[2], picture.w - left);
+  float top = std::min(s[1], static_cast<float>(picture.h));
+  float bottom = std::min(s[3], picture.h - top);
+  // A rectangle smaller than its borders shrinks them, keeping their proportions.
+  float fit_x = std::min(1.0f, dst.w / std::max(1e-3f, (left + right) * border_scale));
+  float fit_y = std::min(1.0f, dst.h / std::max(1e-3f, (top + bottom) * border_scale));
+  float dl = left * border_scale * fit_x, dr = right * border_scale * fit_x;
+  float dt = top * border_scale * fit_y, db = bottom * border_scale * fit_y;
+
+  SDL_Rect screen = Snap(dst);
+  const int sx[4] = {0, static_cast<int>(left), picture.w - static_cast<int>(right), picture.w};
+  const int sy[4] = {0, static_cast<int>(top), picture.h - static_cast<int>(bottom), picture.h};
+  const int dx[4] = {screen.x, screen.x + static_cast<int>(std::lround(dl)),
+                     screen.x + screen.w - static_cast<int>(std::lround(dr)), screen.x + screen.w};
+  const int dy[4] = {screen.y, screen.y + static_cast<int>(std::lround(dt)),
+                     screen.y + screen.h - static_cast<int>(std::lround(db)), screen.y + screen.h};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (!Empty(to)) Copy(picture.texture, src, to, color, blend);
+    }
+  }
+}
+
+// A pie from the centre over the sweep, in the square [-1, 1]² laid over the rectangle: a point at an
+// angle lies where its ray leaves the square, and between corners the edge is straight, so the fan
+// needs a point at each end of the sweep and at every corner inside it.
+void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Image& image, Color color) {
+  float start = 0, sweep = 0;
+  image.RadialSweep(start, sweep);
+  if (sweep == 0) return;
+  float end = start + sweep;
+  std::vector<float> angles{start};
+  float lo = std::min(start, end), hi = std::max(start, end);
+  for (int k = -2; k <= 2; ++k) {
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+      float a = corner + 360.0f * k;
+      if (a > lo && a < hi) angles.push_back(a);
+    }
+  }
+  if (sweep > 0) {
+    std::sort(angles.begin() + 1, angles.end());
+  } else {
+    std::sort(angles.begin() + 1, angles.end(), std::greater<>());
+  }
+  angles.push_back(end);
+
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.texture = picture ? picture->texture : nullptr;
+  std::copy_n(&clips_.back().x, 4, c.clip);
+  c.first_vertex = vertices_.size();
+  c.first_index = indices_.size();
+  SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  auto vertex = [&](float u, float v) {
+    vertices_.push_back(
+        SDL_Vertex{{cx + u * dst.w / 2, cy - v * dst.h / 2}, tint, {(u + 1) / 2, (1 - v) / 2}});
+  };
+  vertex(0, 0);
+  for (float a : angles) {
+    float rad = a * std::numbers::pi_v<float> / 180;
+    float u = std::cos(rad), v = std::sin(rad);
+    float m = std::max(std::abs(u), std::abs(v));
+    vertex(u / m, v / m);
+  }
+  c.vertex_count = vertices_.size() - c.first_vertex;
+  for (int i = 1; i + 1 < static_cast<int>(c.vertex_count); ++i)
+    indices_.insert(indices_.end(), {0, i, i + 1});
+  c.index_count = indices_.size() - c.first_index;
+  commands_.push_back(c);
+}
+
+// ---------------------------------------------------------------- Texts
+
+void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
+  if (text.color.a <= 0 || Empty(clips_.back()) || !fonts_->ok()) return;
+  float q = RenderScale(std::max(std::abs(scale.x), std::abs(scale.y)));
+  if (q <= 0 || text.font_size <= 0) return;
+  int pixel_size = static_cast<int>(std::lround(text.font_size * scaler_.scale * q));
+  if (pixel_size < 1) return;
+  TextEntry& entry = TextFor(text, pixel_size, text.node().Size().x);
+
+  // Texture pixels to screen pixels (1 when the text is drawn at the size it was made).
+  float per_unit = pixel_size / text.font_size;
+  float to_x = scaler_.scale * std::abs(scale.x) / per_unit;
+  float to_y = scaler_.scale * std::abs(scale.y) / per_unit;
+  const SdlTextBox& b = entry.box;
+  SDL_FRect area = ToScreen(rect);
+  float ax = 0, ay = 0;
+  TextAlignFractions(text.align, ax, ay);
+  float x = area.x + (area.w - b.block_w * to_x) * ax;
+  float y = area.y + (area.h - b.block_h * to_y) * ay;
+  if (std::abs(to_x - 1) < 1e-3f && std::abs(to_y - 1) < 1e-3f) {
+    x = std::round(x);  // unscaled texts stay on whole pixels, sharp
+    y = std::round(y);
+  }
+  if (entry.texture) {
+    SDL_FRect dst{x - b.pad_left * to_x, y - b.pad_top * to_y, b.tex_w * to_x, b.tex_h * to_y};
+    Copy(entry.texture, {0, 0, b.tex_w, b.tex_h}, Snap(dst), {1, 1, 1, text.color.a}, true);
+  }
+  InputField* focused = text.engine().input().focused();
+  if (focused && focused->node().Find(focused->text_path) == &text.node()) {
+    // On for half a second, off for half, on the game's clock.
+    if (std::fmod(text.engine().loop().Now(), 1.0) < 0.5) {
+      SDL_FRect caret{x + b.caret_x * to_x, y + b.caret_top * to_y, std::max(1.0f, 2 * scaler_.scale),
+                      b.caret_h * to_y};
+      FillRect(caret, text.color);
+    }
+  }
+}
+
+SdlRenderer::TextEntry& SdlRenderer::TextFor(const Text& text, int pixel_size, float layout_width) {
+  auto& slot = texts_[&text];
+  if (!slot) slot = std::make_unique<TextEntry>();
+  TextEntry& e = *slot;
+  std::array<Uint8, 3> rgb{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b)};
+  bool same = e.pixel_size == pixel_size && e.source == text.text && e.rich == text.rich &&
+              e.bold == text.bold && e.wrap == text.wrap && e.font_size == text.font_size &&
+              e.line_spacing == text.line_spacing && e.align == text.align && e.rgb == rgb &&
+              (e.layout_width == layout_width || !text.wrap);
+  if (!same) {
+    e.source = text.text;
+    e.rich = text.rich;
+    e.bold = text.bold;
+    e.wrap = text.wrap;
+    e.pixel_size = pixel_size;
+    e.font_size = text.font_size;
+    e.layout_width = layout_width;
+    e.line_spacing = text.line_spacing;
+    e.align = text.align;
+    e.rgb = rgb;
+    RenderText(text, e);
+  }
+  e.last_frame = frame_;
+  return e;
+}
+
+void SdlRenderer::RenderText(const Text& text, TextEntry& e) {
+  ++text_renders_;
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = nullptr;
+  SDL_Surface* block = DrawTextBlock(*fonts_, text, e.pixel_size, e.box);
+  if (!block) return;
+  e.texture = SDL_CreateTextureFromSurface(renderer_, block);
+  SDL_FreeSurface(block);
+  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ClearTextCache() {
+  texts_.clear();
+}
+
+void SdlRenderer::DropStale() {
+  auto keep = static_cast<std::uint64_t>(text_keep_frames);
+  std::erase_if(texts_, [&](const auto& item) { return item.second->last_frame + keep < frame_; });
+  std::erase_if(overlays_, [&](const auto& o) { return o->last_frame + keep < frame_; });
+  std::erase_if(folds_, [&](const auto& f) { return f->last_frame + keep < frame_; });
+}

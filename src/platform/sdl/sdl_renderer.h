@@ -1,0 +1,123 @@
+#pragma once
+// The engine's Renderer on an SDL_Renderer: the window's, or a software renderer drawing into a surface
+// for pictures without a display. The canvas (y up, 720 × 1280) is fitted into the renderer's output
+// with CanvasScaler and letterboxed; the bars stay black.
+//
+// Images: PNG pictures by resource path under the generated folder, loaded once and kept; tinted by the
+// draw colour; nine-slice borders from skin.json keep their size while the middle stretches; the
+// horizontal and vertical fills crop, the radial fill draws a pie; an empty sprite is a plain colour
+// rectangle. A button held down shows its "<sprite>_pressed" picture when there is one.
+// Texts: SDL_ttf with the CJK font, broken into lines by the engine's layout (Text::Lines, through the
+// engine's TextMeasurer: give it MakeTextMeasurer() so both agree), coloured runs, bold and italic;
+// each text becomes a texture once and is drawn from it until its text, size, colour or width change.
+// The focused input field's text shows a blinking caret.
+//
+// Drawing calls are kept until EndFrame and then run in order, leaving out whatever lies under an
+// opaque picture that covers the whole canvas (a window's own background); the software renderer also
+// keeps a darkened full-screen background as one picture.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_support.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Vertex;
+
+class SdlRenderer : public Renderer {
+ public:
+  struct Options {
+    std::filesystem::path folder;     // the generated pictures; empty: sdlfront::GeneratedFolder()
+    std::shared_ptr<SdlFonts> fonts;  // null: a font library of its own
+    bool present = false;             // show the frame at EndFrame (a window)
+    Color clear{0, 0, 0, 1};          // the bars around the canvas, and what nothing covers
+  };
+
+  explicit SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, Options()) {}
+  SdlRenderer(SDL_Renderer* renderer, Options options);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void BeginFrame() override;
+  void DrawImage(const Rect& rect, const Image& image, Color color) override;
+  void DrawText(const Rect& rect, Vec2 scale, const Text& text) override;
+  void PushClip(const Rect& rect) override;
+  void PopClip() override;
+  void EndFrame() override;
+
+  // The fit of the canvas into the output at the last BeginFrame.
+  const CanvasScaler& scaler() const { return scaler_; }
+  // A measurer with this renderer's fonts, for UiEngine::SetTextMeasurer.
+  std::unique_ptr<TextMeasurer> MakeTextMeasurer() const;
+  const std::shared_ptr<SdlFonts>& fonts() const { return fonts_; }
+
+  // How many texts were turned into textures so far (each change of a text counts once).
+  std::uint64_t text_renders() const { return text_renders_; }
+  size_t cached_texts() const { return texts_.size(); }
+  void ClearTextCache();
+  // Texts not drawn for this many frames give their texture back.
+  int text_keep_frames = 300;
+
+ private:
+  struct Picture;
+  struct TextEntry;
+  struct Overlay;
+  struct Fold;
+  // One drawing call, kept until EndFrame: what lies under an opaque picture that covers the whole
+  // canvas is then never drawn, which matters to the software renderer.
+  struct Command {
+    enum class Kind : std::uint8_t { Copy, Fill, Geometry } kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;
+    int src[4] = {0, 0, 0, 0};  // x, y, w, h
+    int dst[4] = {0, 0, 0, 0};
+    int clip[4] = {0, 0, 0, 0};
+    std::uint8_t rgba[4] = {255, 255, 255, 255};
+    bool blend = true;
+    size_t first_vertex = 0, vertex_count = 0, first_index = 0, index_count = 0;
+  };
+
+  Picture* FindPicture(const std::string& path);
+  Picture* PictureFor(const Image& image, bool& pressed_variant);
+  void DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color);
+  void DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color, bool blend);
+  void DrawPie(const Picture* picture, const SDL_FRect& dst, const Image& image, Color color);
+  void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
+  void FillRect(const SDL_FRect& dst, Color color);
+  SDL_FRect ToScreen(const Rect& rect) const;
+  void Run();
+  bool Covers(const Command& c) const;
+  void Execute(const Command& c, SDL_Rect& clip);
+  SDL_Texture* OverlayFor(const std::uint8_t rgb[3], int w, int h);
+  size_t RunFolded(size_t first);
+  TextEntry& TextFor(const Text& text, int pixel_size, float layout_width);
+  void RenderText(const Text& text, TextEntry& entry);
+  void DropStale();
+
+  SDL_Renderer* renderer_;
+  Options options_;
+  std::shared_ptr<SdlFonts> fonts_;
+  sdlfront::Skin skin_;
+  bool software_ = false;
+  CanvasScaler scaler_;
+  int output_w_ = 0, output_h_ = 0;
+  std::vector<SDL_Rect> clips_;  // the innermost last; an empty one hides everything
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t text_renders_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
+  std::unordered_map<const Text*, std::unique_ptr<TextEntry>> texts_;
+  std::vector<std::unique_ptr<Overlay>> overlays_;
+  std::vector<std::unique_ptr<Fold>> folds_;
+  std::vector<Command> last_pair_;  // the picture and colour that could have been folded last frame
+};

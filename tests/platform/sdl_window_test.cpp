@@ -1,0 +1,339 @@
+// SDL's events turned into the engine's input (mouse on a high-density screen, letterboxing, touch,
+// the wheel, typing, the back key, the app's life), the device (data folder, web addresses, screen
+// saver) and the window itself on SDL's display-less "dummy" video driver.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dev_log.h"
+#include "platform/engine_fixture.h"
+#include "platform/sdl/sdl_device.h"
+
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+  }
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, float x, float y, SDL_FingerID id = 1, SDL_TouchID touch = 5) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.fingerId = id;
+  e.tfinger.touchId = touch;
+  return e;
+}
+
+SDL_Event Key(SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event Window(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = id;
+  return e;
+}
+
+SDL_Event Of(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+class SdlInputTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    canvas_ = Canvas();
+    // A high-density phone screen: 360 × 640 window coordinates, 720 × 1280 pixels.
+    input_.SetGeometry(360, 640, 720, 1280);
+    input_.callbacks = {[this] { log_.push_back("back"); }, [this] { log_.push_back("quit"); },
+                        [this] { log_.push_back("pause"); }, [this] { log_.push_back("resume"); }};
+    input_.set_text_input = [this](bool on, int, int, int, int) {
+      log_.push_back(on ? "keyboard" : "no keyboard");
+    };
+  }
+  // A button over a canvas rectangle that counts its clicks.
+  int* ButtonAt(Rect r) {
+    Node* node = Box(canvas_, "Button", r);
+    node->AddComponent<Image>();
+    auto* clicks = new int(0);
+    owned_.emplace_back(clicks);
+    node->AddComponent<Button>()->AddListener([clicks] { ++*clicks; });
+    return clicks;
+  }
+  void Send(const SDL_Event& e) { input_.Handle(e, engine.input()); }
+
+  SdlInput input_;
+  Node* canvas_ = nullptr;
+  std::vector<std::string> log_;
+  std::vector<std::unique_ptr<int>> owned_;
+};
+
+TEST_F(SdlInputTest, MouseClicksLandOnTheCanvasThroughTheScreensDensity) {
+  int* centre = ButtonAt({310, 590, 100, 100});
+  int* corner = ButtonAt({0, 0, 50, 50});  // the canvas's lower-left corner
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 180, 320));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 180, 320));
+  EXPECT_EQ(*centre, 1);
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 5, 635));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 5, 635));
+  EXPECT_EQ(*corner, 1);
+  // Mouse events that SDL made up from a touch are not pressed a second time.
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 180, 320, SDL_TOUCH_MOUSEID));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 180, 320, SDL_TOUCH_MOUSEID));
+  EXPECT_EQ(*centre, 1);
+}
+
+TEST_F(SdlInputTest, LetterboxedWindowMapsItsBarsOffTheCanvas) {
+  input_.SetGeometry(1000, 1280, 1000, 1280);  // 140 pixels of bar on either side
+  EXPECT_EQ(input_.ToCanvas(140, 1280).x, 0);
+  EXPECT_EQ(input_.ToCanvas(140, 1280).y, 0);
+  EXPECT_EQ(input_.ToCanvas(860, 0).x, 720);
+  EXPECT_EQ(input_.ToCanvas(860, 0).y, 1280);
+  EXPECT_LT(input_.ToCanvas(100, 640).x, 0);
+}
+
+TEST_F(SdlInputTest, OneFingerDrivesThePointer) {
+  int* top = ButtonAt({310, 910, 100, 100});  // around (360, 960): a quarter down the screen
+  Send(Finger(SDL_FINGERDOWN, 0.5f, 0.25f, 1));
+  Send(Finger(SDL_FINGERDOWN, 0.1f, 0.9f, 2));  // a second finger is not a second pointer
+  Send(Finger(SDL_FINGERUP, 0.1f, 0.9f, 2));
+  EXPECT_EQ(*top, 0);
+  Send(Finger(SDL_FINGERUP, 0.5f, 0.25f, 1));
+  EXPECT_EQ(*top, 1);
+  // Touches that SDL made up from the mouse are passed over.
+  Send(Finger(SDL_FINGERDOWN, 0.5f, 0.25f, 1, SDL_MOUSE_TOUCHID));
+  Send(Finger(SDL_FINGERUP, 0.5f, 0.25f, 1, SDL_MOUSE_TOUCHID));
+  EXPECT_EQ(*top, 1);
+}
+
+TEST_F(SdlInputTest, DragAndWheelScrollAList) {
+  Node* view = Box(canvas_, "Scroll View", {100, 100, 400, 400});
+  view->AddComponent<Image>();
+  Node* viewport = view->AddChild("Viewport");
+  viewport->rect.Stretch();
+  Node* content = viewport->AddChild("Content");
+  content->rect.anchor_min = {0, 1};
+  content->rect.anchor_max = {1, 1};
+  content->rect.pivot = {0.5f, 1};
+  content->rect.size_delta = {0, 2000};
+  ScrollView* scroll = view->AddComponent<ScrollView>();
+  // The pointer over the list (window coordinates of canvas (300, 300)), then the wheel towards the
+  // player: the list moves on down.
+  Send(Mouse(SDL_MOUSEMOTION, 150, 490));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Send(wheel);
+  EXPECT_EQ(scroll->ScrollOffset().y, 2 * scroll->wheel_step);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way
+  Send(wheel);
+  EXPECT_EQ(scroll->ScrollOffset().y, 0);
+  // A finger dragging upwards by 100 window coordinates: 200 canvas units further down the list.
+  const float up = 100.0f / 640;  // of the window's height
+  Send(Finger(SDL_FINGERDOWN, 0.4f, 0.7f));
+  for (int i = 1; i <= 5; ++i) Send(Finger(SDL_FINGERMOTION, 0.4f, 0.7f - up * i / 5));
+  Send(Finger(SDL_FINGERUP, 0.4f, 0.7f - up));
+  EXPECT_NEAR(scroll->ScrollOffset().y, 200, 1);
+}
+
+TEST_F(SdlInputTest, TypingGoesToTheFocusedFieldWithTheKeyboardShown) {
+  Node* node = Box(canvas_, "InputField", {100, 100, 300, 60});
+  node->AddComponent<Image>();
+  node->AddChild("Text")->AddComponent<Text>();
+  auto* field = node->AddComponent<InputField>();
+  std::string ended;
+  field->on_end_edit.push_back([&](const std::string& text) { ended = text; });
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strcpy(typed.text.text, "矿车");
+  Send(typed);  // nothing has the focus
+  EXPECT_EQ(field->text(), "");
+  input_.SyncTextInput(engine.input());
+  EXPECT_TRUE(log_.empty());
+
+  field->Focus();
+  input_.SyncTextInput(engine.input());
+  Send(typed);
+  std::strcpy(typed.text.text, "7");
+  Send(typed);
+  Send(Key(SDL_SCANCODE_BACKSPACE));
+  EXPECT_EQ(field->text(), "矿车");
+  Send(Key(SDL_SCANCODE_RETURN));
+  EXPECT_EQ(ended, "矿车");
+  input_.SyncTextInput(engine.input());
+  EXPECT_EQ(log_, (std::vector<std::string>{"keyboard", "no keyboard"}));
+}
+
+TEST_F(SdlInputTest, BackKeyAndTheAppsLifeReachTheirCallbacksOnce) {
+  Send(Key(SDL_SCANCODE_ESCAPE));
+  Send(Key(SDL_SCANCODE_ESCAPE, true));  // held down: not again
+  Send(Key(SDL_SCANCODE_AC_BACK));
+  // A phone going to the background sends both the app's and the window's events.
+  Send(Of(SDL_APP_WILLENTERBACKGROUND));
+  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(input_.paused());
+  Send(Window(SDL_WINDOWEVENT_RESTORED));
+  Send(Of(SDL_APP_DIDENTERFOREGROUND));
+  Send(Window(SDL_WINDOWEVENT_RESTORED));  // un-maximised: no resume without a pause
+  Send(Window(SDL_WINDOWEVENT_CLOSE));
+  Send(Of(SDL_QUIT));
+  EXPECT_EQ(log_, (std::vector<std::string>{"back", "back", "pause", "resume", "quit"}));
+  EXPECT_TRUE(input_.quit());
+}
+
+// ---------------------------------------------------------------- Device
+
+class SdlDeviceTest : public GameTest {};
+
+TEST_F(SdlDeviceTest, KeepsSavesWhereHeadlessRunsDo) {
+  std::optional<std::string> saved;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) saved = xdg;
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  SdlDevice device;
+  EXPECT_EQ(device.DataFolder(), HeadlessDevice().DataFolder());
+  EXPECT_EQ(device.DataFolder(), dir_ / "cartline");
+  if (saved) {
+    setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(device.PlatformName(), SDL_GetPlatform());
+  EXPECT_NE(device.PlatformName(), "");
+}
+
+TEST_F(SdlDeviceTest, OpensOnlyWebAddresses) {
+  SdlDevice device;
+  std::vector<std::string> opened;
+  int answer = 0;
+  device.open_url = [&](const char* url) {
+    opened.push_back(url);
+    return answer;
+  };
+  struct Case {
+    std::string url;
+    bool web;
+  };
+  std::vector<Case> cases = {
+      {"https://example.org/privacy", true},
+      {"http://example.org/a?b=1#c", true},
+      {"HTTPS://Example.org", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"ftp://example.org", false},
+      {"https://exa mple.org", false},
+      {"https://example.org\n--x", false},
+      {"mailto:someone@example.org", false},
+      {"example.org", false},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    EXPECT_EQ(device.OpenUrl(c.url), c.web) << c.url;
+    EXPECT_EQ(opened.size(), c.web ? 1u : 0u) << c.url;
+  }
+  answer = -1;  // no browser
+  EXPECT_FALSE(device.OpenUrl("https://example.org"));
+}
+
+// ---------------------------------------------------------------- The window, without a display
+
+class SdlWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) saved_ = driver;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    engine.SetRenderer(nullptr);
+    engine.SetInputPump(nullptr);
+    engine.DestroyAll();
+    engine.CollectGarbage();
+    if (saved_) {
+      setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    EngineTest::TearDown();
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(SdlWindowTest, OpensDrawsAndPumpsItsEvents) {
+  SdlWindow window;
+  SdlWindow::Options options;
+  options.height = 640;
+  ASSERT_EQ(window.Open(options), "");
+  EXPECT_STREQ(SDL_GetWindowTitle(window.window()), "矿车远征");
+  Uint32 flags = SDL_GetWindowFlags(window.window());
+  EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+  EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.window(), &w, &h);
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 640);
+  // No display, no accelerated renderer: the software one stands in.
+  EXPECT_EQ(window.renderer_name(), "software");
+  EXPECT_FALSE(window.accelerated());
+  EXPECT_FALSE(window.vsync()) << "the main loop keeps its own pace";
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "off until a field has the focus";
+
+  engine.SetTextMeasurer(window.renderer().MakeTextMeasurer());
+  engine.SetRenderer(&window.renderer());
+  engine.SetInputPump(window.InputPump());
+  Node* canvas = Canvas();
+  Node* node = Box(canvas, "Button", {310, 590, 100, 100});
+  node->AddComponent<Image>();
+  int clicks = 0;
+  node->AddComponent<Button>()->AddListener([&] { ++clicks; });
+  Box(canvas, "label", {0, 0, 720, 100})->AddComponent<Text>()->text = "矿车远征";
+  SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 180, 320), up = Mouse(SDL_MOUSEBUTTONUP, 180, 320);
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(window.renderer().scaler().scale, 0.5f);
+  EXPECT_EQ(window.renderer().text_renders(), 1u);
+
+  SdlDevice device;
+  device.SetScreenSleepTimeout(-1);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  device.SetScreenSleepTimeout(30);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+
+  bool quit = false;
+  window.input().callbacks.quit = [&] { quit = true; };
+  SDL_Event close = Of(SDL_QUIT);
+  SDL_PushEvent(&close);
+  Frame();
+  EXPECT_TRUE(quit);
+}
+
+}  // namespace
