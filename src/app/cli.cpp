@@ -2,18 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <iostream>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 #include "app/economy_tool.h"
 #include "app/game_main.h"
-#include "app/script_driver.h"
+#include "app/game_run.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -27,17 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameOptions {
-  std::string data_dir;
-  std::optional<std::uint64_t> seed;
-  std::optional<std::int64_t> clock;
-  bool headless = false;
-  std::optional<double> run_for;
-  std::string script;  // a file, or "-" for standard input
-};
 
-std::atomic<bool> g_stop{false};
-extern "C" void OnStopSignal(int) { g_stop = true; }
 
 // Nothing is written before this says yes, so a folder that refuses writes leaves nothing behind.
 std::optional<std::string> CheckWritable(const fs::path& folder) {
@@ -74,8 +58,8 @@ fs::path DataFolder(const std::string& option, const Device& device) {
 }
 
 int RunGame(const GameOptions& options, std::ostream& err) {
-  HeadlessDevice device;
-  fs::path folder = DataFolder(options.data_dir, device);
+  HeadlessDevice headless;
+  fs::path folder = DataFolder(options.data_dir, headless);
   if (auto problem = CheckWritable(folder)) {
     err << "cartline: " << *problem << '\n';
     return 1;
@@ -83,36 +67,7 @@ int RunGame(const GameOptions& options, std::ostream& err) {
   devlog::Init(folder / "logs", spdlog::level::info);
   SetUpServices(folder, options.seed, options.clock, false);
   devlog::Info("矿车远征 starting: data folder {}", folder.string());
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-  auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
-  SetUpGameUi();
-  Main game(device);
-  game.Start();
-
-  if (!options.script.empty()) {
-    std::ifstream file;
-    if (options.script != "-") file.open(options.script);
-    std::istream& in = options.script == "-" ? std::cin : file;
-    ScriptHooks hooks;
-    hooks.quit = [&game] { game.OnQuit(); };
-    return RunScript(in, err, hooks);
-  }
-
-  // Headless frames run as fast as the machine allows; otherwise they keep to real time.
-  double end = options.run_for ? loop.Now() + *options.run_for : -1;
-  auto next_frame = std::chrono::steady_clock::now();
-  while (!loop.QuitRequested() && !g_stop && (end < 0 || loop.Now() < end - 1e-9)) {
-    loop.Tick(FrameLoop::kHeadlessStep);
-    if (!options.headless) {
-      next_frame += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next_frame);
-    }
-  }
-  game.OnQuit();
-  devlog::Info("矿车远征 stopped after {:.1f} s of game time", loop.Now());
-  return 0;
+  return options.headless ? RunHeadless(options, err) : RunWindowed(options, err);
 }
 
 int RunState(const std::string& dataDir, std::optional<std::uint64_t> seed, std::optional<std::int64_t> clock,
@@ -159,6 +114,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_flag("--headless", game.headless, "Never open a window; run frames as fast as possible");
   app.add_option("--run-for", game.run_for, "Run this many seconds of game time, then quit (saving)")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", game.screenshot, "After --run-for (headless), write a PNG of the screen");
   app.add_option("--script", game.script, "Play a script of commands (- for standard input); needs --headless");
 
   auto* state = app.add_subcommand("state", "Print the saved game as JSON, changing no file");
@@ -190,6 +146,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       levels = levels_option->count() > 0 ? ParseLevels(levels_text) : DefaultEconomyLevels();
     }
     if (!game.script.empty() && !game.headless) throw CLI::ValidationError("--script", "needs --headless");
+    if (!game.screenshot.empty() && (!game.headless || !game.run_for)) {
+      throw CLI::ValidationError("--screenshot", "needs --headless and --run-for");
+    }
     if (!game.script.empty() && game.script != "-" && !fs::exists(game.script)) {
       throw CLI::ValidationError("--script", "no such file: " + game.script);
     }

@@ -1,0 +1,146 @@
+#include "app/game_run.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/game_main.h"
+#include "app/script_driver.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/frame_loop.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/widgets.h"
+#include "ui/info_box.h"
+#include "ui/panel_base.h"
+#include "ui/ui_context.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+extern "C" void OnStopSignal(int) { g_stop = true; }
+
+FrameLoop& Loop() { return Mod_单例模式<FrameLoop>::GetInstance(); }
+
+void CatchStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+std::string Screenshot(const std::string& file) { return TakeScreenshot(Engine(), file, Engine().renderer()); }
+
+// The topmost panel of a layer: its last child that carries one.
+Mod_ui基类* TopmostPanel(枚举_UI层级 layer) {
+  Node* father = Mod_单例模式<Mod_ui管理器>::GetInstance().GetLayerFather(layer);
+  for (size_t i = father ? father->ChildCount() : 0; i-- > 0;) {
+    Node* child = father->Child(i);
+    if (!child->ActiveInHierarchy()) continue;
+    if (auto* panel = child->GetComponent<Mod_ui基类>()) return panel;
+  }
+  return nullptr;
+}
+
+// Escape or the phone's back key closes the topmost info box, else the topmost window, the way its close
+// button does.
+void Back() {
+  for (枚举_UI层级 layer : {枚举_UI层级::System, 枚举_UI层级::Mid}) {
+    Mod_ui基类* panel = TopmostPanel(layer);
+    if (!panel || !panel->Fun_Get控件<Button>("Button_关闭")) continue;
+    panel->OnClick("Button_关闭");
+    return;
+  }
+}
+
+}  // namespace
+
+int RunHeadless(const GameOptions& options, std::ostream& err) {
+  HeadlessDevice device;
+  CatchStopSignals();
+  // Texts are laid out with the real font's measures, so that a screenshot wraps where the window would.
+  Engine().SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
+  SetUpGameUi();
+  Main game(device);
+  game.Start();
+
+  if (!options.script.empty()) {
+    std::ifstream file;
+    if (options.script != "-") file.open(options.script);
+    std::istream& in = options.script == "-" ? std::cin : file;
+    ScriptHooks hooks;
+    hooks.quit = [&game] { game.OnQuit(); };
+    hooks.screenshot = Screenshot;
+    return RunScript(in, err, hooks);
+  }
+
+  double end = options.run_for ? Loop().Now() + *options.run_for : -1;
+  while (!Loop().QuitRequested() && !g_stop && (end < 0 || Loop().Now() < end - 1e-9)) {
+    Loop().Tick(FrameLoop::kHeadlessStep);
+  }
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    if (std::string problem = Screenshot(options.screenshot); !problem.empty()) {
+      err << "cartline: " << problem << '\n';
+      status = 1;
+    }
+  }
+  game.OnQuit();
+  devlog::Info("矿车远征 stopped after {:.1f} s of game time", Loop().Now());
+  return status;
+}
+
+int RunWindowed(const GameOptions& options, std::ostream& err) {
+  SdlDevice device;
+  SdlWindow window;
+  if (std::string problem = window.Open(); !problem.empty()) {
+    err << "cartline: cannot open a window: " << problem << " (--headless runs without one)\n";
+    return 1;
+  }
+  CatchStopSignals();
+  UiEngine& engine = Engine();
+  engine.SetTextMeasurer(window.renderer().MakeTextMeasurer());
+  engine.SetRenderer(&window.renderer());
+  engine.SetAudio(MakeAudioDevice());
+  engine.SetInputPump(window.InputPump());
+  auto* sound = dynamic_cast<SdlAudio*>(&engine.audio());
+  SetUpGameUi();
+  Main game(device);
+  window.input().callbacks.quit = [] { Loop().RequestQuit(); };
+  window.input().callbacks.back = [] { Back(); };
+  window.input().callbacks.pause = [&] {
+    if (sound) sound->PauseAll();
+    game.OnPause();
+  };
+  window.input().callbacks.resume = [&] {
+    if (sound) sound->ResumeAll();
+    game.OnResume();
+  };
+  game.Start();
+
+  using Clock = std::chrono::steady_clock;
+  double end = options.run_for ? Loop().Now() + *options.run_for : -1;
+  auto last = Clock::now();
+  while (!Loop().QuitRequested() && !g_stop && (end < 0 || Loop().Now() < end - 1e-9)) {
+    if (window.input().paused()) {
+      window.WaitWhilePaused(engine.input());
+      last = Clock::now();
+    }
+    auto start = Clock::now();
+    // A long stall (a dragged window) counts as a quarter of a second, not as a jump in the game.
+    Loop().Tick(std::min(0.25, std::chrono::duration<double>(start - last).count()));
+    last = start;
+    if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+  }
+  game.OnQuit();
+  devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
+  engine.SetRenderer(nullptr);
+  engine.SetInputPump(nullptr);
+  return 0;
+}

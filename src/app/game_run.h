@@ -1,0 +1,20 @@
+#pragma once
+// Running the game itself: in a window, or headless on virtual time (optionally playing a script).
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+struct GameOptions {
+  std::string data_dir;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::int64_t> clock;
+  bool headless = false;
+  std::optional<double> run_for;
+  std::string script;      // a file, or "-" for standard input
+  std::string screenshot;  // a PNG written after --run-for
+};
+
+// Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.
+int RunHeadless(const GameOptions& options, std::ostream& err);
+int RunWindowed(const GameOptions& options, std::ostream& err);
