@@ -284,8 +284,8 @@ const Json* Templates::FindStyle(const Json* table, const std::string& name) {
   return found == index.end() ? nullptr : found->second;
 }
 
-void Templates::AddLayers(const Json& spec, const Context& ctx, Layers& layers, int depth) {
-  if (auto style = spec.find("style"); style != spec.end()) {
+void Templates::AddLayers(const Json& desc, const Context& ctx, Layers& layers, int depth) {
+  if (auto style = desc.find("style"); style != desc.end()) {
     std::vector<std::string> names;
     if (style->is_string()) names.push_back(style->get<std::string>());
     if (style->is_array()) {
@@ -307,16 +307,16 @@ void Templates::AddLayers(const Json& spec, const Context& ctx, Layers& layers, 
       }
     }
   }
-  layers.Add(spec, ctx.source);
+  layers.Add(desc, ctx.source);
 }
 
-Node* Templates::BuildNode(const Json& spec, Node* parent, Context& ctx) {
-  if (!spec.is_object()) {
-    devlog::Error("template {}: a node must be an object, not {}", ctx.source, spec.dump());
+Node* Templates::BuildNode(const Json& desc, Node* parent, Context& ctx) {
+  if (!desc.is_object()) {
+    devlog::Error("template {}: a node must be an object, not {}", ctx.source, desc.dump());
     return nullptr;
   }
   Layers layers;
-  AddLayers(spec, ctx, layers, 0);
+  AddLayers(desc, ctx, layers, 0);
   Node* node = nullptr;
   if (const Json* nested = layers.keys[kTemplate]; nested && nested->is_string()) {
     std::string path = nested->get<std::string>();
@@ -340,7 +340,7 @@ Node* Templates::BuildNode(const Json& spec, Node* parent, Context& ctx) {
   }
   Apply(*node, layers, ctx);
   // Children come from the node itself, never from a style.
-  if (auto children = spec.find("children"); children != spec.end() && children->is_array()) {
+  if (auto children = desc.find("children"); children != desc.end() && children->is_array()) {
     for (const Json& child : *children) BuildNode(child, node, ctx);
   }
   return node;
@@ -453,9 +453,9 @@ void CollectNew(Node& node, std::vector<Component*>& out) {
 }
 }  // namespace
 
-Node* Templates::Build(const Json& spec, Node* parent, std::string_view source) {
-  Context ctx{std::string(source), spec.contains("styles") ? &spec["styles"] : nullptr, {}};
-  Node* root = BuildNode(spec, parent, ctx);
+Node* Templates::Build(const Json& desc, Node* parent, std::string_view source) {
+  Context ctx{std::string(source), desc.contains("styles") ? &desc["styles"] : nullptr, {}};
+  Node* root = BuildNode(desc, parent, ctx);
   if (!root) return nullptr;
   std::vector<Component*> created;
   CollectNew(*root, created);

@@ -78,8 +78,8 @@ class Templates {
   const Json* Document(std::string_view path);
   const Json* SharedStyles();
   const Json* FindStyle(const Json* table, const std::string& name);
-  void AddLayers(const Json& spec, const Context& ctx, Layers& layers, int depth);
-  Node* BuildNode(const Json& spec, Node* parent, Context& ctx);
+  void AddLayers(const Json& desc, const Context& ctx, Layers& layers, int depth);
+  Node* BuildNode(const Json& desc, Node* parent, Context& ctx);
   void Apply(Node& node, const Layers& layers, Context& ctx);
   void AddControl(Node& node, std::string_view type, const Json& params, Context& ctx);
 

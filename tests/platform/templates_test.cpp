@@ -84,9 +84,9 @@ TEST_F(Templating, MissingBrokenAndSelfContainingTemplatesAreLoggedNotFatal) {
   EXPECT_TRUE(devlog::CapturedContains("UI/自己 contains itself"));
   EXPECT_EQ(self->ChildCount(), 1u);
 
-  Json spec = Json::parse(R"({"name": "w", "sise": [1, 2], "components": ["没有的类"],
+  Json desc = Json::parse(R"({"name": "w", "sise": [1, 2], "components": ["没有的类"],
                               "children": [{"template": "常用/没有"}, {"style": "没有的样式"}]})");
-  Node* w = engine.templates().Build(spec);
+  Node* w = engine.templates().Build(desc);
   EXPECT_TRUE(devlog::CapturedContains("unknown key \"sise\""));
   EXPECT_TRUE(devlog::CapturedContains("no component class \"没有的类\""));
   EXPECT_TRUE(devlog::CapturedContains("nested template not found: 常用/没有"));

@@ -271,10 +271,10 @@ TEST_F(EngineTest, HookOrderFromCreationToDestruction) {
 TEST_F(EngineTest, ATemplateCreatesEveryComponentBeforeEnablingAny) {
   std::vector<std::string> log;
   engine.templates().RegisterComponent("rec", [&] { return std::make_unique<HookRecorder>(&log, ""); });
-  Json spec = Json::parse(R"({"name": "panel", "components": ["rec"], "children": [
+  Json desc = Json::parse(R"({"name": "panel", "components": ["rec"], "children": [
       {"name": "a", "components": ["rec"]},
       {"name": "sleeping", "active": false, "components": ["rec"]}]})");
-  Node* panel = engine.templates().Build(spec);
+  Node* panel = engine.templates().Build(desc);
   for (HookRecorder* r : panel->GetComponentsInChildren<HookRecorder>(true)) r->tag = r->node().name();
   // Tags are set after the build, so the creation entries have none; the order still shows.
   EXPECT_EQ(log, (std::vector<std::string>{":create", ":create", ":create", ":enable", ":enable"}));
