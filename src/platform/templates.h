@@ -109,6 +109,21 @@ void Read(const Json& params, const char* key, T& out) {
     WarnBadValue(key, *it);
   }
 }
+// Sets out from params[key] when it names one of the choices; another value is logged and skipped.
+template <class E>
+void ReadChoice(const Json& params, const char* key,
+                std::initializer_list<std::pair<std::string_view, E>> choices, E& out) {
+  auto it = params.find(key);
+  if (it == params.end()) return;
+  std::string name = it->is_string() ? it->template get<std::string>() : "";
+  for (const auto& [text, value] : choices) {
+    if (text == name) {
+      out = value;
+      return;
+    }
+  }
+  WarnBadValue(key, *it);
+}
 // Logs the keys of params that are not among known: a misspelt setting otherwise goes unnoticed.
 // what names the settings ("image", or a template's path) and where the node they belong to.
 void CheckKeys(const Json& params, std::initializer_list<std::string_view> known, std::string_view what,

@@ -79,19 +79,12 @@ void Image::Load(const Json& params) {
       "image", &node());
   Graphic::Load(params);
   tmpl::Read(params, "sprite", sprite);
-  if (auto it = params.find("fill_method"); it != params.end()) {
-    std::string m = it->is_string() ? it->get<std::string>() : "";
-    if (m == "none")
-      fill_method = FillMethod::None;
-    else if (m == "horizontal")
-      fill_method = FillMethod::Horizontal;
-    else if (m == "vertical")
-      fill_method = FillMethod::Vertical;
-    else if (m == "radial")
-      fill_method = FillMethod::Radial;
-    else
-      tmpl::WarnBadValue("fill_method", *it);
-  }
+  tmpl::ReadChoice<FillMethod>(params, "fill_method",
+                               {{"none", FillMethod::None},
+                                {"horizontal", FillMethod::Horizontal},
+                                {"vertical", FillMethod::Vertical},
+                                {"radial", FillMethod::Radial}},
+                               fill_method);
   tmpl::Read(params, "fill_origin", fill_origin);
   tmpl::Read(params, "fill_clockwise", fill_clockwise);
   float amount = fill_amount_;
@@ -152,26 +145,17 @@ void Text::Load(const Json& params) {
   tmpl::Read(params, "bold", bold);
   tmpl::Read(params, "line_spacing", line_spacing);
   tmpl::Read(params, "fit_height", fit_height);
-  if (auto it = params.find("align"); it != params.end()) {
-    static constexpr std::pair<std::string_view, TextAlign> kAligns[] = {
-        {"top-left", TextAlign::TopLeft},
-        {"top", TextAlign::Top},
-        {"top-right", TextAlign::TopRight},
-        {"left", TextAlign::Left},
-        {"center", TextAlign::Center},
-        {"right", TextAlign::Right},
-        {"bottom-left", TextAlign::BottomLeft},
-        {"bottom", TextAlign::Bottom},
-        {"bottom-right", TextAlign::BottomRight},
-    };
-    std::string a = it->is_string() ? it->get<std::string>() : "";
-    auto found = std::find_if(std::begin(kAligns), std::end(kAligns), [&](auto& p) { return p.first == a; });
-    if (found == std::end(kAligns)) {
-      tmpl::WarnBadValue("align", *it);
-    } else {
-      align = found->second;
-    }
-  }
+  tmpl::ReadChoice<TextAlign>(params, "align",
+                              {{"top-left", TextAlign::TopLeft},
+                               {"top", TextAlign::Top},
+                               {"top-right", TextAlign::TopRight},
+                               {"left", TextAlign::Left},
+                               {"center", TextAlign::Center},
+                               {"right", TextAlign::Right},
+                               {"bottom-left", TextAlign::BottomLeft},
+                               {"bottom", TextAlign::Bottom},
+                               {"bottom-right", TextAlign::BottomRight}},
+                              align);
 }
 
 // ---------------------------------------------------------------- Button
@@ -514,15 +498,9 @@ void InputField::Load(const Json& params) {
   tmpl::Read(params, "interactable", interactable);
   tmpl::Read(params, "text_node", text_path);
   tmpl::Read(params, "placeholder", placeholder_path);
-  if (auto it = params.find("content_type"); it != params.end()) {
-    std::string type = it->is_string() ? it->get<std::string>() : "";
-    if (type == "standard")
-      content_type = ContentType::Standard;
-    else if (type == "integer")
-      content_type = ContentType::Integer;
-    else
-      tmpl::WarnBadValue("content_type", *it);
-  }
+  tmpl::ReadChoice<ContentType>(params, "content_type",
+                                {{"standard", ContentType::Standard}, {"integer", ContentType::Integer}},
+                                content_type);
   if (auto it = params.find("text"); it != params.end() && it->is_string())
     text_ = Filter(it->get<std::string>(), "");
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "app/game_main.h"
 #include "platform/json_writer.h"
 #include "state/all_stores.h"
 #include "state/table_json.h"
@@ -19,17 +20,9 @@ namespace {
 // short escape, DEL, Chinese and a character beyond the basic plane.
 const std::string kAwkward = "引号\"反斜杠\\换行\n制表\t回车\r\b\f\x01\x1f\x7f/末尾😀";
 
+// Loads every store in the game's own order, as start-up does.
 void InitAllStores() {
-  玩家().Fun_初始化();
-  兑换().Fun_初始化();
-  矿车().Fun_初始化();
-  仓库().Fun_初始化();
-  山体().Fun_初始化();
-  派遣().Fun_初始化();
-  商人().Fun_初始化();
-  挂机().Fun_初始化();
-  设置().Fun_初始化();
-  成就().Fun_初始化();
+  Main::Fun_加载数据();
 }
 
 class SaveTextTest : public GameTest {
