@@ -3,7 +3,8 @@
 // costs an allocation per key and value, and the autosave serialises every record on the main thread.
 // The text is the one nlohmann's dump() makes of the same document (strings escaped the same way, valid
 // UTF-8 passed through, invalid UTF-8 refused), except that a float is written in the fewest digits
-// that read back as the same float: 0.3f is "0.3" where the document had 0.30000001192092896.
+// that read back as the same float (0.3f is "0.3" where the document had 0.30000001192092896), and that
+// NaN and infinity are refused where the document had null.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -124,11 +125,10 @@ class JsonWriter {
 
   template <class T>
   void Number(T value) {
-    // JSON has no NaN or infinity; nlohmann writes null for them, and so do we.
-    if (!std::isfinite(value)) {
-      End(Copy(Room(4), "null", 4));
-      return;
-    }
+    // JSON has no NaN or infinity. nlohmann writes null for them, which no loader takes for a number:
+    // the file would be lost at the next start. The stores keep their numbers finite; one that slipped
+    // through fails the save, and the last good file stays.
+    if (!std::isfinite(value)) throw std::invalid_argument("a save holds no NaN or infinity");
     // nlohmann reads every number as a double and then rounds it to the float. Of all 2^32 floats, only
     // ±7.038531e-26 has a shortest text that this second rounding takes to a neighbour: it gets the
     // double's digits, which read back exactly.

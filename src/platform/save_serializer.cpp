@@ -1,10 +1,12 @@
 #include "platform/save_serializer.h"
 
+#include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "platform/save_fs.h"
 
 namespace fs = std::filesystem;
 
@@ -14,15 +16,19 @@ fs::path SaveSerializer::FileFor(const std::string& file) const {
 
 SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::string& key, const Apply& apply,
                                              std::string& error) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fs::exists(path) ? Read::Unreadable : Read::Missing;
-  std::stringstream bytes;
-  bytes << in.rdbuf();
+  std::string bytes;
+  if (!savefs::ReadWhole(path, bytes)) {
+    if (!SaveFs().Exists(path)) return Read::Missing;
+    error = path.filename().string() + ": " + std::strerror(errno);
+    return Read::Unreadable;
+  }
   try {
-    Json doc = Json::parse(bytes.str());
+    Json doc = Json::parse(bytes);
     if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+    // A file of this name without the key is not this store's save, whatever else it holds: treating
+    // it as no save at all would let the next saves push the good backup out.
     auto it = doc.find(key);
-    if (it == doc.end()) return Read::NoKey;
+    if (it == doc.end()) throw std::runtime_error("no \"" + key + "\" in the file");
     if (apply) apply(*it);
     return Read::Applied;
   } catch (const std::exception& e) {
@@ -49,9 +55,8 @@ SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const s
     result.outcome = Outcome::Loaded;
     return result;
   }
-  if (main == Read::NoKey) return result;
   // A missing file with a backup beside it is a recovery that was cut short: the backup holds the save.
-  if (main == Read::Missing && !fs::exists(backup)) return result;
+  if (main == Read::Missing && !SaveFs().Exists(backup)) return result;
 
   if (main == Read::Unreadable) {
     devlog::Warn("存档文件无法读取: {}", error);
@@ -83,10 +88,9 @@ void SaveSerializer::SetAside(const fs::path& path) {
 void SaveSerializer::Restore(const fs::path& backup, const fs::path& path) {
   if (read_only_) return;
   try {
-    std::ifstream in(backup, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    WriteFileAtomic(path, bytes.str());
+    std::string bytes;
+    if (!savefs::ReadWhole(backup, bytes)) throw std::runtime_error(std::strerror(errno));
+    WriteFileAtomic(path, bytes);
   } catch (const std::exception& e) {
     devlog::Error("无法从备份恢复 {}: {}", path.string(), e.what());
   }
@@ -118,6 +122,9 @@ void SaveSerializer::Delete(const std::string& file) {
   writer_.Drain();  // a queued write must not bring the file back after it was deleted
   fs::path path = FileFor(file);
   // The backup goes first: a main file without a backup is a normal save, the reverse would be restored.
-  fs::remove(BackupPath(path));
-  fs::remove(path);
+  for (const fs::path& name : {BackupPath(path), path}) {
+    if (SaveFs().Remove(name) != 0) {
+      throw std::runtime_error("cannot delete " + name.string() + ": " + std::strerror(errno));
+    }
+  }
 }

@@ -2,13 +2,14 @@
 // Save files: "<folder>/<file>.json", a JSON object with one member per key. Reading is forgiving in the
 // one way that matters to a player: a file that cannot be read is moved aside as
 // "<file>.json.corrupt-<unix time>" (never overwritten, never deleted), its backup is tried and, when the
-// backup is good, put back in its place. Only when both fail does the caller hear of an error.
-#include <nlohmann/json.hpp>
-
+// backup is good, put back in its place. Only when both fail does the caller hear of an error. A file
+// that is there but is not the key's document (another key, not an object, a link, a folder) counts as
+// unreadable; only a missing file is a new game.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/save_writer.h"
@@ -48,7 +49,7 @@ class SaveSerializer {
   void Delete(const std::string& file);
 
  private:
-  enum class Read { Missing, Unreadable, NoKey, Applied };
+  enum class Read { Missing, Unreadable, Applied };
   Read TryRead(const std::filesystem::path& path, const std::string& key, const Apply& apply,
                std::string& error) const;
   void SetAside(const std::filesystem::path& path);

@@ -1,18 +1,13 @@
 #include "platform/save_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "platform/save_fs.h"
 
 namespace fs = std::filesystem;
 
@@ -22,81 +17,50 @@ namespace {
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-void WriteAndSync(const fs::path& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot create", path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      Fail("cannot write", path);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    Fail("cannot flush", path);
-  }
-  if (::close(fd) != 0) Fail("cannot close", path);
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read", path);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  SaveFileSystem& files = SaveFs();
+  int fd = files.OpenFolder(folder);
   if (fd < 0) return;  // some file systems do not let folders be opened; the renames still hold
-  ::fsync(fd);
-  ::close(fd);
+  files.Sync(fd);
+  files.Close(fd);
 }
 
 // Keeps the current file as the backup without a moment in which neither exists.
 // A file that does not parse never becomes the backup: it would push out the last good save. It is set
-// aside instead, where nothing overwrites it.
-bool SetAsideIfUnreadable(const fs::path& path) {
-  if (nlohmann::json::accept(ReadAll(path))) return false;
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-                 .count();
-  if (!SetAsideCorrupt(path, now)) throw std::runtime_error("cannot set aside " + path.string());
-  return true;
-}
-
+// aside instead, where nothing overwrites it. So is anything that cannot be read as a plain file (a
+// link planted in the folder, a folder).
 void KeepBackup(const fs::path& path) {
-  if (!fs::exists(path) || SetAsideIfUnreadable(path)) return;
+  SaveFileSystem& files = SaveFs();
+  if (!files.Exists(path)) return;
+  std::string bytes;
+  if (!savefs::ReadWhole(path, bytes) || !nlohmann::json::accept(bytes)) {
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    if (!SetAsideCorrupt(path, now)) throw std::runtime_error("cannot set aside " + path.string());
+    return;
+  }
   fs::path staged = path;
   staged += ".bak.tmp";
-  fs::remove(staged);
-  std::error_code ec;
-  fs::create_hard_link(path, staged, ec);
-  if (ec) WriteAndSync(staged, ReadAll(path));  // a file system without links: a synced copy
-  fs::rename(staged, BackupPath(path));
+  if (files.Remove(staged) != 0) Fail("cannot remove", staged);
+  if (files.Link(path, staged) != 0) {
+    staged = savefs::WriteNewTemporary(BackupPath(path), bytes);  // a file system without links: a copy
+  }
+  if (files.Rename(staged, BackupPath(path)) != 0) Fail("cannot rename", staged);
 }
 
 }  // namespace
 
 bool SetAsideCorrupt(const fs::path& path, std::int64_t unixNow) {
+  SaveFileSystem& files = SaveFs();
   fs::path target = path;
   target += ".corrupt-" + std::to_string(unixNow);
-  for (int n = 2; fs::exists(target); ++n) {
+  for (int n = 2; files.Exists(target); ++n) {
     target = path;
     target += ".corrupt-" + std::to_string(unixNow) + "-" + std::to_string(n);
   }
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    devlog::Error("无法移开损坏的存档 {}: {}", path.string(), ec.message());
+  if (files.Rename(path, target) != 0) {
+    devlog::Error("无法移开损坏的存档 {}: {}", path.string(), std::strerror(errno));
     return false;
   }
   devlog::Warn("损坏的存档已移到 {}", target.filename().string());
@@ -110,12 +74,26 @@ fs::path BackupPath(const fs::path& path) {
 }
 
 void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  WriteAndSync(tmp, bytes);
-  KeepBackup(path);
-  fs::rename(tmp, path);
+  fs::path tmp = savefs::WriteNewTemporary(path, bytes);
+  try {
+    KeepBackup(path);
+    if (SaveFs().Rename(tmp, path) != 0) Fail("cannot rename", tmp);
+  } catch (...) {
+    SaveFs().Remove(tmp);
+    throw;
+  }
   SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+}
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    bool temporary = name.find(std::string(".json") + savefs::kTemporaryMark) != std::string::npos ||
+                     name.find(std::string(".json.bak") + savefs::kTemporaryMark) != std::string::npos ||
+                     name.ends_with(".json.tmp") || name.ends_with(".json.bak.tmp");
+    if (temporary && SaveFs().Remove(entry.path()) == 0) devlog::Info("删除了中断的临时存档 {}", name);
+  }
 }
 
 SaveWriter::~SaveWriter() {
@@ -146,8 +124,12 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
   bool was_idle;
   {
     std::lock_guard lock(mutex_);
-    was_idle = queue_.empty() && !busy_;
-    queue_.push_back({path, std::move(bytes)});
+    was_idle = order_.empty() && !busy_;
+    // Only the newest bytes of a file are worth writing: a game that runs ahead of the disk replaces
+    // what still waits instead of queueing one more copy, so the queue never holds more than one file set.
+    auto [it, added] = pending_.try_emplace(path);
+    it->second = std::move(bytes);
+    if (added) order_.push_back(path);
   }
   // The thread only sleeps with nothing to do: a save-all of many files wakes it once, not per file.
   if (was_idle) wake_.notify_one();
@@ -155,12 +137,12 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
 
 void SaveWriter::Drain() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return order_.empty() && !busy_; });
 }
 
 void SaveWriter::Flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return order_.empty() && !busy_; });
   if (!failure_.empty()) {
     std::string failure = std::move(failure_);
     failure_.clear();
@@ -171,23 +153,30 @@ void SaveWriter::Flush() {
 void SaveWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (queue_.empty()) break;  // stopping with nothing left to write
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
+    wake_.wait(lock, [this] { return stop_ || !order_.empty(); });
+    if (order_.empty()) break;  // stopping with nothing left to write
+    fs::path path = std::move(order_.front());
+    order_.pop_front();
+    auto pending = pending_.find(path);
+    std::string bytes = std::move(pending->second);
+    pending_.erase(pending);
     busy_ = true;
     lock.unlock();
+    std::string failure;
     try {
-      WriteFileAtomic(job.path, job.bytes);
+      WriteFileAtomic(path, bytes);
     } catch (const std::exception& e) {
-      devlog::Error("存档写入失败: {}", e.what());
-      lock.lock();
-      if (failure_.empty()) failure_ = e.what();
-      lock.unlock();
+      failure = e.what();
+    } catch (...) {
+      failure = "unknown failure writing " + path.string();
     }
     lock.lock();
+    if (!failure.empty()) {
+      devlog::Error("存档写入失败: {}", failure);
+      if (failure_.empty()) failure_ = failure;
+    }
     busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    if (order_.empty()) idle_.notify_all();
   }
   idle_.notify_all();
 }

@@ -2,21 +2,27 @@
 // Puts save files on disk. Every write is atomic: the bytes go to a temporary file that is flushed to the
 // device and renamed over the old file, and the previous good file is kept as "<file>.bak", so a crash or
 // a power loss never leaves a torn save. With the writer thread running, writes queue up and the frame
-// never waits for the disk; Flush() waits for the queue.
+// never waits for the disk; Flush() waits for the queue. A file waits in the queue at most once, with
+// its newest bytes.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
-// Writes bytes to path atomically and keeps the previous file as path + ".bak". Throws on failure.
+// Writes bytes to path atomically and keeps the previous file as path + ".bak". The bytes go to a
+// temporary file of a name no one else uses, created afresh (never through a link). Throws on failure.
 void WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path BackupPath(const std::filesystem::path& path);
 // Moves an unreadable file aside as "<file>.corrupt-<unix time>" (with a counter when that name is
 // taken, so nothing is ever overwritten). Answers whether it could.
 bool SetAsideCorrupt(const std::filesystem::path& path, std::int64_t unixNow);
+// Deletes the temporary files that writes cut short by a crash left in the folder. Only for the one
+// copy of the game that holds the folder's lock: another copy's temporary files are still in use.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 class SaveWriter {
  public:
@@ -39,16 +45,14 @@ class SaveWriter {
   void Drain();
 
  private:
-  struct Job {
-    std::filesystem::path path;
-    std::string bytes;
-  };
   void Run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<Job> queue_;
+  // Files waiting, in the order they were first asked for, each with its newest bytes only.
+  std::deque<std::filesystem::path> order_;
+  std::map<std::filesystem::path, std::string> pending_;
   bool busy_ = false;
   bool stop_ = false;
   std::string failure_;

@@ -7,6 +7,10 @@
 
 class WallClock {
  public:
+  // The latest moment --clock may pin: the first second of the year 9999, so that a year of game time
+  // after it still has a four-digit year and milliseconds stay far inside 64 bits.
+  static constexpr std::int64_t kLatestPin = 253'370'764'800;
+
   // gameSeconds: the frame loop's virtual time, read when the clock is pinned.
   void Pin(std::int64_t unixSeconds, std::function<double()> gameSeconds);
   void Unpin() { pinned_.reset(); }

@@ -1,6 +1,8 @@
 #include "state/achievements.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -82,6 +84,42 @@ SaveSerializer::Outcome ReadSet(const std::string& key, std::map<std::int32_t, Z
   return Outcome::Loaded;
 }
 
+// The day's five records by index, each from the file when it is there; the rewards within their draw.
+void RepairFloats(std::int32_t index, Zdy_成就信息& r) {
+  std::string name = "成就信息." + std::to_string(index) + ".";
+  float target =
+      index >= 0 && index < static_cast<std::int32_t>(std::size(kTargets)) ? kTargets[index].目标 : 1;
+  store::Repair(name + "成就目标", r.成就目标, std::isfinite(r.成就目标) && r.成就目标 > 0, target);
+  store::FiniteWithin(name + "已完目标", r.已完目标, 0.0f, 0.0f, std::numeric_limits<float>::max());
+}
+
+Zdy_成就信息 NewRecord(std::int32_t index) {
+  const Target& target = kTargets[index];
+  Zdy_成就信息 record;
+  record.成就名称 = target.名称;
+  record.成就详情 = target.详情;
+  record.成就目标 = target.目标;
+  record.成就奖励 = Mod_单例模式<Random>::GetInstance().Range(5000, 20000);
+  return record;
+}
+
+void RepairLoaded(std::map<std::int32_t, Zdy_成就信息>& table) {
+  constexpr auto kCount = static_cast<std::int32_t>(std::size(kTargets));
+  for (auto it = table.begin(); it != table.end();) {
+    if (it->first >= 0 && it->first < kCount) {
+      store::Within("成就信息." + std::to_string(it->first) + ".成就奖励", it->second.成就奖励, 5000, 19999);
+      RepairFloats(it->first, it->second);
+      ++it;
+    } else {
+      devlog::Warn("成就信息多出的第{}项已去掉", it->first);
+      it = table.erase(it);
+    }
+  }
+  for (std::int32_t index = 0; index < kCount; ++index) {
+    if (!table.contains(index)) table[index] = NewRecord(index);
+  }
+}
+
 double NowSeconds() {
   return static_cast<double>(Mod_方法::Fun_获取时间戳(false)) / 1000.0;
 }
@@ -115,6 +153,7 @@ void Date_成就信息::Fun_初始化() {
       Fun_刷新成就();
       break;
     case SaveSerializer::Outcome::Loaded:
+      RepairLoaded(table);
       Date = std::move(table);
       下一个凌晨的时间 = midnight;
       break;
@@ -131,15 +170,8 @@ void Date_成就信息::Fun_初始化() {
 void Date_成就信息::Fun_刷新成就() {
   下一个凌晨的时间 = NextLocalMidnight(static_cast<std::time_t>(Mod_方法::Fun_获取时间戳(true)));
   Date.clear();
-  auto& random = Mod_单例模式<Random>::GetInstance();
   for (std::int32_t index = 0; index < static_cast<std::int32_t>(std::size(kTargets)); ++index) {
-    const Target& target = kTargets[index];
-    Zdy_成就信息 record;
-    record.成就名称 = target.名称;
-    record.成就详情 = target.详情;
-    record.成就目标 = target.目标;
-    record.成就奖励 = random.Range(5000, 20000);
-    Date[index] = std::move(record);
+    Date[index] = NewRecord(index);
   }
 }
 
@@ -156,6 +188,7 @@ void Date_成就信息::Fun_删除数据() {
 
 void Date_成就信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
+    for (auto& [index, record] : Date) RepairFloats(index, record);
     // The set's one file holds the table and, beside it, its midnight.
     JsonWriter out(256 * Date.size() + 128);
     out.BeginObject();

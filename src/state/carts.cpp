@@ -1,7 +1,9 @@
 #include "state/carts.h"
 
+#include <cmath>
 #include <stdexcept>
 
+#include "platform/dev_log.h"
 #include "state/economy.h"
 #include "state/store.h"
 #include "state/table_json.h"
@@ -27,6 +29,8 @@ Zdy_矿车信息 DefaultType(std::int32_t id, const char* name, const char* top,
   return r;
 }
 
+constexpr std::int32_t kTypeCount = 2;  // the types of the default catalogue
+
 // The default catalogue's type for an id, or a blank type for ids the game does not know.
 Zdy_矿车信息 DefaultFor(std::int32_t id) {
   if (id == 0) return DefaultType(0, "UP-48矿车", "448aca", "244767");
@@ -36,10 +40,36 @@ Zdy_矿车信息 DefaultFor(std::int32_t id) {
   return r;
 }
 
+// A phase time that is no number, infinite or not positive goes back to the type's own default.
+void RepairTimes(Zdy_矿车信息& r) {
+  const Zdy_矿车信息 d = DefaultFor(r.矿车ID);
+  std::string name = "矿车信息." + std::to_string(r.矿车ID) + ".";
+  auto time = [&](const char* field, float& value, float fallback) {
+    store::Repair(name + field, value, std::isfinite(value) && value > 0, fallback);
+  };
+  time("路程最大时间", r.路程最大时间, d.路程最大时间);
+  time("路程最小时间", r.路程最小时间, d.路程最小时间);
+  time("返回路程最大时间", r.返回路程最大时间, d.返回路程最大时间);
+  time("返回路程最小时间", r.返回路程最小时间, d.返回路程最小时间);
+  time("挖矿最大时间", r.挖矿最大时间, d.挖矿最大时间);
+  time("挖矿最小时间", r.挖矿最小时间, d.挖矿最小时间);
+  time("卸矿最大时间", r.卸矿最大时间, d.卸矿最大时间);
+  time("卸矿最小时间", r.卸矿最小时间, d.卸矿最小时间);
+}
+
+void RepairType(Zdy_矿车信息& r) {
+  std::string name = "矿车信息." + std::to_string(r.矿车ID) + ".";
+  store::AtLeast(name + "矿车等级", r.矿车等级, std::int64_t{1});
+  store::AtLeast(name + "输入的等级_升级", r.输入的等级_升级, 0);
+  store::AtLeast(name + "输入的数量_派遣", r.输入的数量_派遣, 0);
+  RepairTimes(r);
+}
+
 // Each saved type is read over its default, so a field missing from the file keeps the catalogue's
-// value. The table key is the id: the other stores and the scene address the types by it. Several
-// parts walk the types by the keys 0 to count − 1, so a table with a gap (or none at all) cannot be
-// played and counts as unreadable.
+// value. The table key is the id: the other stores and the scene address the types by it, and several
+// parts walk the types by the keys 0 to count − 1. So the catalogue is always the game's types, each
+// from the file when it is there: a missing type comes back as a new game has it, a type the game does
+// not know is dropped.
 std::map<std::int32_t, Zdy_矿车信息> CatalogueFromJson(const Json& j) {
   if (!j.is_object()) throw std::invalid_argument("the cart catalogue must be a JSON object");
   std::map<std::int32_t, Zdy_矿车信息> table;
@@ -47,13 +77,18 @@ std::map<std::int32_t, Zdy_矿车信息> CatalogueFromJson(const Json& j) {
     std::int32_t id = store::ParseIndex(text);
     Zdy_矿车信息 r = DefaultFor(id);
     from_json(value, r);
+    if (id < 0 || id >= kTypeCount) {
+      devlog::Warn("矿车信息多出的第{}种矿车已去掉", id);
+      continue;
+    }
     r.矿车ID = id;
+    RepairType(r);
     table[id] = std::move(r);
   }
-  if (table.empty()) throw std::invalid_argument("the cart catalogue is empty");
-  std::int32_t expected = 0;
-  for (const auto& entry : table) {
-    if (entry.first != expected++) throw std::invalid_argument("cart type ids must run 0, 1, 2, …");
+  for (std::int32_t id = 0; id < kTypeCount; ++id) {
+    if (table.contains(id)) continue;
+    devlog::Warn("矿车信息缺少第{}种矿车, 按新游戏补上", id);
+    table[id] = DefaultFor(id);
   }
   return table;
 }
@@ -162,6 +197,7 @@ void Date_矿车信息::Fun_删除数据() {
 
 void Date_矿车信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
+    for (auto& [id, type] : Date) RepairTimes(type);
     store::SaveMember(key, 512 * Date.size(), [this](JsonWriter& out) { store::WriteTable(out, Date); });
   });
 }

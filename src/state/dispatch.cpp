@@ -18,13 +18,35 @@ void from_json(const Json& j, Zdy_派遣数据& r) {
   store::RecordFromJson(j, r);
 }
 
+namespace {
+
+// One record per cart type of the catalogue, none for a type it does not know, and no count below zero.
+void RepairLoaded(std::map<std::int32_t, Zdy_派遣数据>& fleet) {
+  const auto& catalogue = 矿车().Date;
+  for (auto it = fleet.begin(); it != fleet.end();) {
+    if (catalogue.contains(it->first)) {
+      store::AtLeast("派遣信息." + std::to_string(it->first) + ".总派遣数量", it->second.总派遣数量,
+                     std::int64_t{0});
+      ++it;
+    } else {
+      devlog::Warn("派遣信息中没有这种矿车: {}, 已去掉", it->first);
+      it = fleet.erase(it);
+    }
+  }
+  for (const auto& [id, cart] : catalogue) fleet.try_emplace(id);
+}
+
+}  // namespace
+
 void Date_派遣信息::Fun_初始化() {
   path = store::PathFor(key);
   auto result = store::Saves().Load(
       key, key, [this](const Json& value) { Dict = store::IndexTableFromJson<Zdy_派遣数据>(value); });
-  if (result.outcome == SaveSerializer::Outcome::Absent) {
+  if (result.outcome == SaveSerializer::Outcome::Loaded) {
+    RepairLoaded(Dict);
+  } else if (result.outcome == SaveSerializer::Outcome::Absent) {
     Fun_数据初始化();
-  } else if (result.outcome == SaveSerializer::Outcome::Failed) {
+  } else {
     // No defaults here: a damaged file leaves the fleet empty rather than handing out 100 free carts.
     Dict.clear();
     devlog::Error("派遣数据读取错误!");

@@ -1,5 +1,6 @@
 #include "state/merchants.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -30,6 +31,25 @@ void from_json(const Json& j, Zdy_商人信息& r) {
   store::RecordFromJson(j, r);
 }
 
+namespace {
+
+void RepairFloats(Zdy_商人信息& r) {
+  store::Repair("商人信息.出售时间", r.出售时间, std::isfinite(r.出售时间) && r.出售时间 > 0, 6.0f);
+}
+
+void RepairLoaded(Zdy_商人信息& r) {
+  RepairFloats(r);
+  store::AtLeast("商人信息.出售价格", r.出售价格, 1);
+  store::AtLeast("商人信息.商人等级", r.商人等级, std::int64_t{1});
+  store::AtLeast("商人信息.商人数量", r.商人数量, std::int64_t{0});
+  store::AtLeast("商人信息.额外出货效率", r.额外出货效率, 1);
+  store::AtLeast("商人信息.输入的等级", r.输入的等级, 0);
+  store::AtLeast("商人信息.刷新售价价格", r.刷新售价价格, std::int64_t{0});
+  store::AtLeast("商人信息.减少时间价格", r.减少时间价格, std::int64_t{0});
+}
+
+}  // namespace
+
 void Date_商人信息::Fun_初始化() {
   path = store::PathFor(key);
   auto result =
@@ -41,6 +61,7 @@ void Date_商人信息::Fun_初始化() {
     Fun_初始化信息();
     devlog::Error("商人数据读取错误!");
   }
+  if (result.outcome != SaveSerializer::Outcome::Absent) RepairLoaded(Date);
   Fun_商人修复();
 }
 
@@ -92,7 +113,10 @@ void Date_商人信息::Fun_删除数据() {
 }
 
 void Date_商人信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveRecord(key, Date); });
+  store::SaveWithRetry([this] {
+    RepairFloats(Date);
+    store::SaveRecord(key, Date);
+  });
 }
 
 Json Date_商人信息::StateJson() const {

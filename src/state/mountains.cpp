@@ -1,8 +1,12 @@
 #include "state/mountains.h"
 
+#include <limits>
+
 #include "platform/dev_log.h"
+#include "state/player.h"
 #include "state/store.h"
 #include "state/table_json.h"
+#include "ui/mod_singleton.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 
@@ -46,18 +50,48 @@ void from_json(const Json& j, Zdy_山体信息& r) {
 
 Date_山体信息::Date_山体信息() : List_山体名称(SiteNames()) {}
 
+namespace {
+
+void RepairFloats(Zdy_山体信息& site) {
+  std::string name = "山体信息." + std::to_string(site.ID);
+  store::FiniteWithin(name + ".发怒时间", site.发怒时间, 600.0f, 0.0f, std::numeric_limits<float>::max());
+  store::FiniteWithin(name + ".已过时间", site.已过时间, 0.0f, 0.0f, std::numeric_limits<float>::max());
+}
+
+// The forty sites by index, each from the file when it is there and good, else as a new game has it:
+// a table of any other size is brought back to forty, keeping every good site.
+std::map<std::int32_t, Zdy_山体信息> SitesFromJson(const Json& value, const Date_山体信息& store) {
+  auto saved = store::IndexTableFromJson<Zdy_山体信息>(value);
+  std::map<std::int32_t, Zdy_山体信息> sites;
+  for (std::int32_t k = 0; k < Date_山体信息::kSiteCount; ++k) {
+    auto it = saved.find(k);
+    if (it == saved.end()) {
+      devlog::Warn("山体信息缺少第{}座山, 按新游戏补上", k);
+      sites[k] = store.NewSite(k);
+      continue;
+    }
+    Zdy_山体信息 site = std::move(it->second);
+    site.山体大小Ex = ParseBigInt(site.山体大小str);
+    site.已挖取Ex = ParseBigInt(site.已挖取str);
+    site.ID = k;
+    std::string name = "山体信息." + std::to_string(k);
+    store::Repair(name + ".山体大小Ex", site.山体大小Ex, site.山体大小Ex > 0, store.NewSite(k).山体大小Ex);
+    store::AtLeast(name + ".已挖取Ex", site.已挖取Ex, BigInt(0));
+    RepairFloats(site);
+    sites[k] = std::move(site);
+  }
+  for (const auto& [k, site] : saved) {
+    if (k < 0 || k >= Date_山体信息::kSiteCount) devlog::Warn("山体信息多出的第{}座山已去掉", k);
+  }
+  return sites;
+}
+
+}  // namespace
+
 void Date_山体信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) {
-    auto table = store::IndexTableFromJson<Zdy_山体信息>(value);
-    // The sites run 0, 1, … without gaps; a table with a hole is as broken as a bad mirror.
-    for (std::int32_t k = 0; k < static_cast<std::int32_t>(table.size()); ++k) {
-      Zdy_山体信息& site = table.at(k);
-      site.山体大小Ex = ParseBigInt(site.山体大小str);
-      site.已挖取Ex = ParseBigInt(site.已挖取str);
-    }
-    Dict = std::move(table);
-  });
+  auto result =
+      store::Saves().Load(key, key, [this](const Json& value) { Dict = SitesFromJson(value, *this); });
   if (result.outcome == SaveSerializer::Outcome::Absent) {
     Fun_数据初始化();
   } else if (result.outcome == SaveSerializer::Outcome::Failed) {
@@ -66,21 +100,33 @@ void Date_山体信息::Fun_初始化() {
   }
 }
 
+Zdy_山体信息 Date_山体信息::NewSite(std::int32_t k) const {
+  // The multiplier grows by a step that itself grows by 100: 2, 2, 102, 302, 602, …
+  BigInt m = 2 + 50 * BigInt(k) * (k - 1);
+  Zdy_山体信息 site;
+  site.ID = k;
+  site.山体名称 = k < static_cast<std::int32_t>(List_山体名称.size()) ? List_山体名称[k] : std::string();
+  site.山体大小Ex = Mod_数值::一兆 * boost::multiprecision::pow(BigInt(10 * k + 10), 5) * m;
+  site.已挖取Ex = 0;
+  return site;
+}
+
+Zdy_山体信息* Date_山体信息::Fun_山体(std::int32_t id) {
+  if (id < 0 || id >= static_cast<std::int32_t>(List_山体名称.size())) return nullptr;
+  auto it = Dict.find(id);
+  return it == Dict.end() ? nullptr : &it->second;
+}
+
+Zdy_山体信息* Date_山体信息::Fun_当前山体() {
+  return Fun_山体(Mod_单例模式<Date_玩家信息>::GetInstance().Date.当前山体ID);
+}
+
 void Date_山体信息::Fun_数据初始化() {
   Dict.clear();
-  // The multiplier grows by a step that itself grows by 100: 2, 2, 102, 302, 602, …
-  BigInt m = 2;
-  BigInt b = 0;
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(List_山体名称.size()); ++k) {
-    Zdy_山体信息 site;
-    site.ID = k;
-    site.山体名称 = List_山体名称[k];
-    site.山体大小Ex = Mod_数值::一兆 * boost::multiprecision::pow(BigInt(10 * k + 10), 5) * m;
-    site.已挖取Ex = 0;
+    Zdy_山体信息 site = NewSite(k);
     devlog::Info("山体信息.山体大小{}", Mod_方法::Fun_大额数值处理(site.山体大小Ex));
     Dict[k] = std::move(site);
-    m += b;
-    b += 100;
   }
 }
 
@@ -92,6 +138,7 @@ void Date_山体信息::Fun_删除数据() {
 void Date_山体信息::Fun_存储数据() {
   store::SaveWithRetry([this] {
     for (auto& [k, site] : Dict) {
+      RepairFloats(site);
       site.山体大小str = site.山体大小Ex.str();
       site.已挖取str = site.已挖取Ex.str();
     }

@@ -1,6 +1,7 @@
 #include "state/offline.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -23,6 +24,21 @@ void CountAbsence(Zdy_挂机信息& r, std::int64_t t) {
   r.挂机奖励 = BigInt(r.挂机时间 / 60) * 派遣().Fun_获取总装载量();
   r.未领取奖励 += r.挂机奖励;
   devlog::Info("挂机奖励{}", r.挂机奖励.str());
+}
+
+// Seconds from the last save to now, saturating instead of overflowing: a save time far in the past or
+// the future is simply a very long (or negative) absence.
+std::int64_t SecondsSince(std::int64_t now, std::int64_t then) {
+  std::int64_t t = 0;
+  if (!__builtin_sub_overflow(now, then, &t)) return t;
+  return then < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+void RepairLoaded(Zdy_挂机信息& r) {
+  store::AtLeast("挂机信息.挂机奖励", r.挂机奖励, BigInt(0));
+  store::AtLeast("挂机信息.未领取奖励", r.未领取奖励, BigInt(0));
+  store::AtLeast("挂机信息.每秒收益", r.每秒收益, BigInt(0));
+  store::Within("挂机信息.挂机时间", r.挂机时间, std::int64_t{0}, Date_挂机信息::kMaxSeconds);
 }
 
 void TellPlayer(std::int64_t t, const BigInt& reward) {
@@ -59,6 +75,7 @@ void Date_挂机信息::Fun_初始化() {
     loaded.挂机奖励 = ParseBigInt(loaded.挂机奖励str);
     loaded.每秒收益 = ParseBigInt(loaded.每秒收益str);
     loaded.未领取奖励 = ParseBigInt(loaded.未领取奖励str);
+    RepairLoaded(loaded);
     Date = std::move(loaded);
   });
   if (result.outcome == SaveSerializer::Outcome::Absent) {
@@ -68,7 +85,7 @@ void Date_挂机信息::Fun_初始化() {
   std::int64_t t = 0;
   try {
     if (result.outcome == SaveSerializer::Outcome::Failed) throw std::runtime_error(result.error);
-    t = Mod_方法::Fun_获取时间戳(true) - Date.下线时间;
+    t = SecondsSince(Mod_方法::Fun_获取时间戳(true), Date.下线时间);
     devlog::Info("每秒收益{}", Date.每秒收益.str());
     CountAbsence(Date, t);
   } catch (const std::exception&) {

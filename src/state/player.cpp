@@ -3,6 +3,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include "state/events.h"
+#include "state/mountains.h"
 #include "state/store.h"
 #include "ui/mod_numbers.h"
 
@@ -40,7 +41,10 @@ void Date_玩家信息::Fun_初始化() {
   path = store::PathFor(key);
   auto result = store::Saves().Load(key, key, [this](const Json& value) {
     Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
-    loaded.SetGoldSilently(ParseBigInt(loaded.金币str));
+    BigInt gold = ParseBigInt(loaded.金币str);
+    store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
+    loaded.SetGoldSilently(gold);
+    store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
     Date = loaded;
   });
   // A missing or unreadable player file both start a new game, without a word.

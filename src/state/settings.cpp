@@ -17,6 +17,15 @@ void from_json(const Json& j, Zdy_设置信息& r) {
   store::RecordFromJson(j, r);
 }
 
+namespace {
+
+void RepairVolumes(Zdy_设置信息& r) {
+  store::FiniteWithin("设置信息.背景声音大小", r.背景声音大小, Zdy_设置信息{}.背景声音大小, 0.0f, 1.0f);
+  store::FiniteWithin("设置信息.音效声音大小", r.音效声音大小, Zdy_设置信息{}.音效声音大小, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void Date_设置信息::Fun_初始化() {
   path = store::PathFor(key);
   auto result =
@@ -25,6 +34,7 @@ void Date_设置信息::Fun_初始化() {
     devlog::Error("设置数据读取错误: {}", result.error);
   }
   if (result.outcome != SaveSerializer::Outcome::Loaded) Date = Zdy_设置信息{};
+  RepairVolumes(Date);
 }
 
 void Date_设置信息::Fun_删除数据() {
@@ -33,5 +43,8 @@ void Date_设置信息::Fun_删除数据() {
 }
 
 void Date_设置信息::Fun_存储数据() {
-  store::SaveWithRetry([this] { store::SaveRecord(key, Date); });
+  store::SaveWithRetry([this] {
+    RepairVolumes(Date);
+    store::SaveRecord(key, Date);
+  });
 }

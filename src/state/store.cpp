@@ -7,9 +7,6 @@ namespace store {
 SaveSerializer& Saves() {
   return Mod_单例模式<SaveSerializer>::GetInstance();
 }
-EventBus& Bus() {
-  return Mod_单例模式<EventBus>::GetInstance();
-}
 std::string PathFor(const std::string& key) {
   return Saves().FileFor(key).string();
 }

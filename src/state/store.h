@@ -1,11 +1,16 @@
 #pragma once
 // What every persisted store shares: its file in the save folder, reading its data with the serializer's
 // backup and set-aside rules, the retry on saving, and the services a store talks to.
+#include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
 #include "platform/bigint.h"
+#include "platform/dev_log.h"
 #include "platform/event_bus.h"
 #include "platform/json_writer.h"
 #include "platform/save_serializer.h"
@@ -13,7 +18,8 @@
 namespace store {
 
 SaveSerializer& Saves();
-EventBus& Bus();
+// The game's one event bus, which the platform keeps so that components can listen on it.
+using ::Bus;
 
 // The save file for a key, as the stores keep it in their `path` field.
 std::string PathFor(const std::string& key);
@@ -29,17 +35,100 @@ std::string PathFor(const std::string& key);
 template <class R, class Record>
 concept RecordOf = std::same_as<std::remove_const_t<R>, Record>;
 
+namespace detail {
+
+inline std::string Show(const BigInt& value) {
+  return value.str();
+}
+template <class T>
+std::string Show(const T& value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return Json(static_cast<double>(value)).dump();  // "null" for a value that is no number
+  } else {
+    return std::to_string(value);
+  }
+}
+
+// The integer a JSON number stands for, when T holds it: a whole number in T's range, or a float whose
+// whole part is. Converting anything else would be undefined (1e30 into 64 bits).
+template <class T>
+bool IntegerFrom(const Json& j, T& out) {
+  using Limits = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) {
+    auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(Limits::max())) return false;
+    out = static_cast<T>(v);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    auto v = j.get<std::int64_t>();
+    if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max())) {
+      return false;
+    }
+    out = static_cast<T>(v);
+    return true;
+  }
+  // Both bounds are exact in a double: −2^(b−1) and 2^(b−1), the first whole number beyond the range.
+  double v = std::trunc(j.get<double>());
+  if (!(v >= static_cast<double>(Limits::min()) && v < -static_cast<double>(Limits::min()))) return false;
+  out = static_cast<T>(v);
+  return true;
+}
+
+}  // namespace detail
+
 // Reads a field when the file has it and keeps the record's value otherwise; a value of the wrong type
-// throws, which the store treats as an unreadable file.
+// throws, which the store treats as an unreadable file. A number the field cannot hold (1e30 for a
+// 32-bit level, 1e300 for a float, the null an overflowed float used to be written as) keeps the
+// record's value too, which is the new game's: the rest of the file is good.
 template <class T>
 void Read(const Json& j, const char* name, T& field) {
   auto it = j.find(name);
   if (it == j.end()) return;
   if constexpr (std::is_same_v<T, BigInt>) {
     field = ParseBigInt(it->get_ref<const std::string&>());
+  } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (!it->is_number()) {
+      it->get_to(field);  // a boolean reads as 0 or 1; other types throw
+    } else if (!detail::IntegerFrom(*it, field)) {
+      devlog::Warn("存档数值超出范围: {} = {}, 保留 {}", name, it->dump(), detail::Show(field));
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    double v = it->is_null() ? std::numeric_limits<double>::infinity() : it->get<double>();
+    // A float takes every double below 2^128 − 2^103: those round to FLT_MAX at most.
+    bool fits = std::isfinite(v) && (!std::is_same_v<T, float> || std::fabs(v) < 0x1.ffffffp+127);
+    if (fits) {
+      field = static_cast<T>(v);
+    } else {
+      devlog::Warn("存档数值超出范围: {} = {}, 保留 {}", name, it->dump(), detail::Show(field));
+    }
   } else {
     it->get_to(field);
   }
+}
+
+// The range rules of the repair that follows every load: each puts a value the game cannot use back to
+// one it can, and says so in the developer log. `field` names the record and the field.
+template <class T>
+void Repair(const std::string& field, T& value, bool good, const T& replacement) {
+  if (good) return;
+  devlog::Warn("存档数值不合理: {} = {}, 改为 {}", field, detail::Show(value), detail::Show(replacement));
+  value = replacement;
+}
+template <class T>
+void AtLeast(const std::string& field, T& value, const T& lowest) {
+  Repair(field, value, !(value < lowest), lowest);
+}
+template <class T>
+void Within(const std::string& field, T& value, const T& lowest, const T& highest) {
+  AtLeast(field, value, lowest);
+  Repair(field, value, !(highest < value), highest);
+}
+// A float that is no number or infinite goes back to `fallback`; a finite one is kept within the range.
+template <class T>
+void FiniteWithin(const std::string& field, T& value, T fallback, T lowest, T highest) {
+  Repair(field, value, std::isfinite(value), fallback);
+  Within(field, value, lowest, highest);
 }
 
 // The names in the lists are JsonNames: literals checked at compile time to need no escaping.
@@ -88,6 +177,7 @@ Json RecordToJson(const R& record, Options... options) {
 
 template <class R>
 void RecordFromJson(const Json& j, R& record) {
+  if (!j.is_object()) throw std::invalid_argument("a record must be a JSON object");
   RecordFields(record, FromDom{j});
 }
 

@@ -42,6 +42,23 @@ void from_json(const Json& j, Zdy_仓库信息& r) {
   store::RecordFromJson(j, r);
 }
 
+namespace {
+
+// Levels from 1, counts and amounts from 0. The capacity and the cart limit follow from the level in
+// the repair that comes after.
+void RepairLoaded(Zdy_仓库信息& r) {
+  store::AtLeast("仓库信息.仓库等级", r.仓库等级, std::int64_t{1});
+  store::AtLeast("仓库信息.输入的等级", r.输入的等级, 0);
+  store::AtLeast("仓库信息.输入的容量", r.输入的容量, 0);
+  store::AtLeast("仓库信息.超出容量Ex", r.超出容量Ex, BigInt(0));
+  store::AtLeast("仓库信息.增加容量Ex", r.增加容量Ex, BigInt(0));
+  BigInt stored = r.已存容量Ex();
+  store::AtLeast("仓库信息.已存容量Ex", stored, BigInt(0));
+  r.SetStoredSilently(stored);
+}
+
+}  // namespace
+
 void Date_仓库信息::Fun_初始化() {
   path = store::PathFor(key);
   auto result = store::Saves().Load(key, key, [this](const Json& value) {
@@ -59,6 +76,8 @@ void Date_仓库信息::Fun_初始化() {
     devlog::Error("{}", result.error);
     devlog::Error("仓库数据读取错误!");
   }
+  // After a failed load too: the fields read before the error stay, and must be usable.
+  if (result.outcome != SaveSerializer::Outcome::Absent) RepairLoaded(Date);
   Fun_数据修正();
 }
 

@@ -2,7 +2,10 @@
 // played on a real save folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/game_main.h"
 #include "platform/dev_log.h"
@@ -12,6 +15,7 @@
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "state/store.h"
+#include "support/fault_fs.h"
 #include "support/test_support.h"
 #include "ui/mod_numbers.h"
 #include "ui/sound.h"
@@ -20,9 +24,9 @@
 namespace {
 
 const std::vector<std::string> kSavedKeys = {
-    "Playerinformation", "duihuanxinxi",  "Minecarinformation", "Warehouseinformation",
-    "Mountaininformation", "Dispatchinformation1", "Saleinformation", "guajixinxi",
-    "shezhixinxi",       "Achievementinformation"};
+    "Playerinformation",   "duihuanxinxi",          "Minecarinformation", "Warehouseinformation",
+    "Mountaininformation", "Dispatchinformation1",  "Saleinformation",    "guajixinxi",
+    "shezhixinxi",         "Achievementinformation"};
 
 class StartupTest : public GameTest {
  protected:
@@ -83,8 +87,9 @@ TEST_F(StartupTest, FirstStartMakesANewGameAndWritesNothingUntilTheFirstAutosave
 TEST_F(StartupTest, OfflineEarningsUseTheRepairedCatalogueAndTheDispatchCounts) {
   // Cart type 1 at level 7 carries 14; a stale load in the file must not count.
   WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 22, "金币str": "1000"}})");
-  WriteFile("Minecarinformation.json",
-            R"({"Minecarinformation": {"0": {"矿车ID": 0, "矿车等级": 1}, "1": {"矿车ID": 1, "矿车等级": 7}}})");
+  WriteFile(
+      "Minecarinformation.json",
+      R"({"Minecarinformation": {"0": {"矿车ID": 0, "矿车等级": 1}, "1": {"矿车ID": 1, "矿车等级": 7}}})");
   WriteFile("Dispatchinformation1.json",
             R"({"Dispatchinformation1": {"0": {"总派遣数量": 0}, "1": {"总派遣数量": 100}}})");
   WriteFile("guajixinxi.json", R"({"guajixinxi": {"挂机奖励str": "0", "未领取奖励str": "0",
@@ -180,18 +185,61 @@ TEST_F(StartupTest, AnUnreadablePlayerFileWithAGoodBackupKeepsTheGame) {
   EXPECT_TRUE(set_aside);
 }
 
-TEST_F(StartupTest, AnUnreadablePlayerFileWithoutBackupGetsTheGiftWithoutTheVersionMessage) {
-  WriteFile("Playerinformation.json", "not json");
-  Boot();
-  EXPECT_FALSE(devlog::CapturedContains("如果遇到蓝屏"));
-  EXPECT_TRUE(devlog::CapturedContains("现在赠送您"));
-  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+// Only the player record is lost, and only it is rebuilt: the gift's gold, the first site not dug out,
+// this build's version. The other stores keep their files and their backups.
+TEST_F(StartupTest, AnUnreadablePlayerFileWithoutBackupRebuildsOnlyThePlayer) {
+  for (bool permission : {false, true}) {
+    SCOPED_TRACE(permission ? "a player file that cannot be opened" : "a player file that is not JSON");
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Restart(1'800'000'000);
+    devlog::StartCapture();
+    WriteFile("Playerinformation.json",
+              permission ? R"({"Playerinformation": {"版本号": 22, "金币str": "5"}})" : "not json");
+    const std::string warehouse = R"({"Warehouseinformation": {"仓库等级": 777, "超出容量str": "0",
+        "已存容量str": "424242", "最大容量str": "0", "增加容量str": "0"}})";
+    WriteFile("Warehouseinformation.json", warehouse);
+    WriteFile("Warehouseinformation.json.bak", warehouse);
+    WriteFile("Saleinformation.json", R"({"Saleinformation": {"商人数量": 999}})");
+    // Sites 0 and 1 dug out, site 2 begun.
+    WriteFile("Mountaininformation.json",
+              R"({"Mountaininformation": {"0": {"山体大小str": "10", "已挖取str": "10"},
+                  "1": {"山体大小str": "10", "已挖取str": "12"}, "2": {"山体大小str": "10", "已挖取str": "3"}}})");
+    std::optional<FaultyFs> files;
+    if (permission) {
+      files.emplace();
+      files->fail = [](const std::string& call, const std::filesystem::path& p) {
+        return call == "read" && p.filename() == "Playerinformation.json" ? EACCES : 0;
+      };
+    }
+    Boot();
+    files.reset();
+    EXPECT_FALSE(devlog::CapturedContains("如果遇到蓝屏"));
+    EXPECT_TRUE(devlog::CapturedContains("现在赠送您 66京金币"));
+    EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+    EXPECT_EQ(玩家().Date.当前山体ID, 2);
+    EXPECT_EQ(仓库().Date.仓库等级, 777);
+    EXPECT_EQ(仓库().Date.已存容量Ex(), BigInt(424242));
+    EXPECT_EQ(商人().Date.商人数量, 999);
+    EXPECT_TRUE(FileExists("Warehouseinformation.json.bak"));
+    EXPECT_EQ(Saved("Playerinformation").at("版本号"), 22);
+    EXPECT_EQ(Saved("Playerinformation").at("当前山体ID"), 2);
+    bool set_aside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      set_aside |= entry.path().filename().string().starts_with("Playerinformation.json.corrupt-");
+    }
+    EXPECT_TRUE(set_aside);
+    game_->OnQuit();
+    game_.reset();
+  }
 }
 
 TEST_F(StartupTest, AGiftSaveThatCannotBeWrittenIsTriedThreeTimesThenStopsStartUp) {
   WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 21, "金币str": "5"}})");
-  // A folder where the temporary file must go makes every write of the player file fail, even as root.
-  std::filesystem::create_directory(dir_ / "Playerinformation.json.tmp");
+  FaultyFs files;  // no player file can be written
+  files.fail = [](const std::string& call, const std::filesystem::path& p) {
+    return call == "create" && p.filename().string().starts_with("Playerinformation.json.tmp") ? ENOSPC : 0;
+  };
   game_ = std::make_unique<Main>(device_);
   EXPECT_THROW(game_->Start(), std::exception);
   EXPECT_TRUE(devlog::CapturedContains("第3次"));
@@ -235,6 +283,141 @@ TEST_F(StartupTest, ANewDayBringsANewSetOfAchievements) {
   Loop().RunFor(1.1);
   EXPECT_EQ(成就().Date.at(0).已完目标, 0);
   EXPECT_GT(成就().下一个凌晨的时间, midnight);
+}
+
+// ---- Crash points: the game killed at every call that changes the disk. ----
+
+class CrashPointTest : public StartupTest {
+ protected:
+  // A game played a while under this build: every store away from its new-game values, saved twice.
+  void SavePlayedGame() {
+    Boot();
+    玩家().Date.金币Ex(BigInt(12345));
+    仓库().Date.仓库等级 = 9;
+    商人().Date.商人数量 = 77;
+    山体().Dict.at(3).已挖取Ex = 5;
+    派遣().Dict[1].总派遣数量 = 42;
+    设置().Date.背景声音大小 = 0.5f;
+    兑换().Dict.begin()->second.是否使用 = true;
+    game_->OnPause();
+    game_->OnPause();
+    game_->OnQuit();
+    game_.reset();
+  }
+  void KeepFolderAs(const std::filesystem::path& copy) {
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(dir_, copy, std::filesystem::copy_options::recursive);
+  }
+  void FolderFrom(const std::filesystem::path& copy) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::copy(copy, dir_, std::filesystem::copy_options::recursive);
+  }
+  // The "process" dies at the given change; answers whether it did (false: the run got through).
+  template <class Run>
+  bool CrashAt(long change, Run&& run) {
+    FaultyFs files;
+    files.skip_sync = true;
+    files.crash_at = change;
+    try {
+      run();
+    } catch (const SimulatedCrash&) {
+    }
+    bool crashed = files.crashed();
+    game_.reset();
+    return crashed;
+  }
+  // The next start, on whatever the crash left.
+  void StartAgain() {
+    FaultyFs files;
+    files.skip_sync = true;
+    Restart(1'800'000'100);
+    devlog::StartCapture();
+    Boot();
+  }
+  bool NothingUnreadable() {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return false;
+    }
+    return !devlog::CapturedContains("读取错误") && !devlog::CapturedContains("无法读取");
+  }
+  std::filesystem::path Copy(const char* what) {
+    return dir_.parent_path() / (dir_.filename().string() + "-" + what);
+  }
+};
+
+TEST_F(CrashPointTest, AGiftSaveKilledAnywhereEndsInTheWholeGiftAtTheNextStart) {
+  SavePlayedGame();
+  // The same save, as an older build wrote it.
+  for (const std::string name : {"Playerinformation.json", "Playerinformation.json.bak"}) {
+    Json doc = Json::parse(ReadFile(name));
+    doc["Playerinformation"]["版本号"] = 21;
+    WriteFile(name, doc.dump());
+  }
+  auto old = Copy("old");
+  KeepFolderAs(old);
+  long change = 0;
+  for (;; ++change) {
+    SCOPED_TRACE("killed at change " + std::to_string(change));
+    FolderFrom(old);
+    Restart(1'800'000'050);
+    bool crashed = CrashAt(change, [&] { Boot(); });
+    StartAgain();
+    EXPECT_TRUE(NothingUnreadable());
+    EXPECT_EQ(Saved("Playerinformation").at("版本号"), 22);
+    EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
+    EXPECT_EQ(商人().Date.商人数量, 210);
+    EXPECT_EQ(商人().Date.商人等级, 5000);
+    EXPECT_EQ(仓库().Date.仓库等级, 10000);
+    EXPECT_EQ(派遣().Dict.at(1).总派遣数量, 10100);
+    EXPECT_EQ(矿车().Date.at(1).矿车等级, 10000);
+    EXPECT_EQ(山体().Dict.at(3).已挖取Ex, 0);
+    EXPECT_EQ(设置().Date.背景声音大小, 0.3f);
+    EXPECT_FALSE(兑换().Dict.begin()->second.是否使用);
+    game_->OnQuit();
+    game_.reset();
+    if (!crashed) break;
+  }
+  EXPECT_GT(change, 20);  // the walk went through the whole gift, not just its first step
+  std::filesystem::remove_all(old);
+}
+
+TEST_F(CrashPointTest, ASaveAllKilledAnywhereLeavesEveryStoreOldOrNew) {
+  SavePlayedGame();
+  auto old = Copy("old");
+  KeepFolderAs(old);
+  long change = 0;
+  for (;; ++change) {
+    SCOPED_TRACE("killed at change " + std::to_string(change));
+    FolderFrom(old);
+    Restart(1'800'000'050);
+    Boot();
+    store::Saves().Writer().StopThread();  // the writes happen here, where the crash can stop them
+    玩家().Date.金币Ex(BigInt(54321));
+    仓库().Date.仓库等级 = 19;
+    商人().Date.商人数量 = 88;
+    山体().Dict.at(3).已挖取Ex = 6;
+    派遣().Dict[1].总派遣数量 = 43;
+    设置().Date.背景声音大小 = 0.6f;
+    bool crashed = CrashAt(change, [&] { Main::Fun_存储数据_等待写完(); });
+    StartAgain();
+    EXPECT_TRUE(NothingUnreadable());
+    EXPECT_TRUE(玩家().Date.金币Ex() == 12345 || 玩家().Date.金币Ex() == 54321) << 玩家().Date.金币Ex();
+    EXPECT_TRUE(仓库().Date.仓库等级 == 9 || 仓库().Date.仓库等级 == 19) << 仓库().Date.仓库等级;
+    EXPECT_TRUE(商人().Date.商人数量 == 77 || 商人().Date.商人数量 == 88) << 商人().Date.商人数量;
+    EXPECT_TRUE(山体().Dict.at(3).已挖取Ex == 5 || 山体().Dict.at(3).已挖取Ex == 6);
+    EXPECT_TRUE(派遣().Dict.at(1).总派遣数量 == 42 || 派遣().Dict.at(1).总派遣数量 == 43);
+    EXPECT_TRUE(设置().Date.背景声音大小 == 0.5f || 设置().Date.背景声音大小 == 0.6f);
+    EXPECT_TRUE(兑换().Dict.begin()->second.是否使用);
+    if (!crashed) {
+      EXPECT_EQ(玩家().Date.金币Ex(), 54321);
+      EXPECT_EQ(设置().Date.背景声音大小, 0.6f);
+    }
+    game_->OnQuit();
+    game_.reset();
+    if (!crashed) break;
+  }
+  EXPECT_GT(change, 40);
+  std::filesystem::remove_all(old);
 }
 
 }  // namespace

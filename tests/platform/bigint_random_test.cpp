@@ -32,6 +32,24 @@ TEST(ParseBigIntTest, ReadsPlainDecimalTextOnly) {
   }
 }
 
+// Mirrors of every length around the nineteen-digit chunks read back as the number they were written
+// from; a mirror longer than any reachable amount is refused before it is converted, so a damaged file
+// of megabytes of digits cannot stall start-up (converting it took hours).
+TEST(ParseBigIntTest, EveryLengthUpToTheCapReadsBackAndLongerIsRefused) {
+  BigInt value = 1;
+  for (std::size_t digits = 1; digits <= kMaxBigIntDigits; ++digits) {
+    std::string text = value.str();
+    ASSERT_EQ(text.size(), digits);
+    ASSERT_EQ(ParseBigInt(text), value) << digits << " digits";
+    ASSERT_EQ(ParseBigInt("-" + text), -value) << digits << " digits";
+    value = value * 10 + static_cast<int>(digits % 10);
+  }
+  EXPECT_THROW(ParseBigInt(std::string(kMaxBigIntDigits + 1, '7')), std::invalid_argument);
+  EXPECT_THROW(ParseBigInt(std::string(50'000'000, '9')), std::invalid_argument);
+  EXPECT_EQ(ParseBigInt("-" + std::string(kMaxBigIntDigits, '9')),
+            1 - boost::multiprecision::pow(BigInt(10), 4096));
+}
+
 TEST(RandomTest, WholeNumbersStayInTheHalfOpenRange) {
   Random rng;
   rng.Seed(7);

@@ -2,9 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -14,6 +19,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/save_serializer.h"
+#include "support/fault_fs.h"
 #include "support/test_support.h"
 #include "ui/mod_singleton.h"
 
@@ -81,17 +87,29 @@ TEST_F(SaveFilesTest, SavingOverAnUnreadableFileKeepsTheGoodBackupAndSetsTheBadF
   EXPECT_EQ(set_aside, 1);
 }
 
-TEST_F(SaveFilesTest, AMissingFileOrKeyIsANewGameAndTouchesNothing) {
+TEST_F(SaveFilesTest, AMissingFileIsANewGameAndTouchesNothing) {
   bool applied = false;
   auto result = saves().Load("shezhixinxi", "shezhixinxi", [&](const Json&) { applied = true; });
   EXPECT_EQ(result.outcome, SaveSerializer::Outcome::Absent);
-  WriteFile("guajixinxi.json", R"({"other": 1})");
-  result = saves().Load("guajixinxi", "guajixinxi", [&](const Json&) { applied = true; });
-  EXPECT_EQ(result.outcome, SaveSerializer::Outcome::Absent);
   EXPECT_FALSE(applied);
   EXPECT_FALSE(saves().HasKey("shezhixinxi", "shezhixinxi"));
-  EXPECT_EQ(Files(), (std::set<std::string>{"guajixinxi.json"}));
+  EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(devlog::Captured().empty());
+}
+
+// A file that parses but is not the store's document used to count as no save: nothing set aside, and
+// the next two saves pushed the good backup out.
+TEST_F(SaveFilesTest, AFileWithoutItsKeyIsUnreadableAndTheBackupServes) {
+  WriteFile("guajixinxi.json", R"({"guajixinx": {"挂机时间": 5}})");
+  WriteFile("guajixinxi.json.bak", Doc("guajixinxi", 4).dump());
+  Json value;
+  auto result = Load("guajixinxi", &value);
+  EXPECT_EQ(result.outcome, SaveSerializer::Outcome::Loaded);
+  EXPECT_TRUE(result.from_backup);
+  EXPECT_EQ(value["金币str"], "4");
+  EXPECT_EQ(ReadFile("guajixinxi.json.corrupt-1800000123"), R"({"guajixinx": {"挂机时间": 5}})");
+  EXPECT_TRUE(devlog::CapturedContains("no \"guajixinxi\""));
+  EXPECT_FALSE(saves().HasKey("Dispatchinformation", "Dispatchinformation"));
 }
 
 struct Unreadable {
@@ -104,6 +122,8 @@ const std::vector<Unreadable> kUnreadable = {
     {"not an object", "[1, 2, 3]"},
     {"binary", "\x01\x02\xff\xfe"},
     {"wrong shape", R"({"Warehouseinformation": {"仓库等级": "three"}})"},
+    {"another key", R"({"Warehouseinformatio": {"仓库等级": 3}})"},
+    {"an empty object", "{}"},
 };
 
 // What the store's apply does: throws when the value has the wrong shape.
@@ -330,6 +350,103 @@ TEST_F(SaveFilesTest, AProcessKilledWhileSavingLeavesWholeFiles) {
     EXPECT_FALSE(result.from_backup) << key;
   }
   EXPECT_EQ(Load(kCrashKeys.front()).outcome, SaveSerializer::Outcome::Loaded);
+}
+
+// ---- Hardening: links, unreadable files, the writer's queue. ----
+
+TEST_F(SaveFilesTest, NoSaveFileIsEverWrittenOrReadThroughALink) {
+  fs::path victim = dir_.parent_path() / (dir_.filename().string() + "-victim.txt");
+  std::ofstream(victim) << "not yours";
+  // A link planted under the old fixed temporary name, and one in place of a save file itself.
+  fs::create_symlink(victim, dir_ / "Playerinformation.json.tmp");
+  fs::create_symlink(victim, dir_ / "Saleinformation.json");
+  saves().Save("Playerinformation", Doc("Playerinformation", 1));
+  saves().Save("Playerinformation", Doc("Playerinformation", 2));
+  EXPECT_EQ(Load("Saleinformation").outcome, SaveSerializer::Outcome::Failed);
+  saves().Save("Saleinformation", Doc("Saleinformation", 3));
+
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "not yours");
+  EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json")), Doc("Playerinformation", 2));
+  EXPECT_FALSE(fs::is_symlink(dir_ / "Saleinformation.json"));
+  EXPECT_EQ(Json::parse(ReadFile("Saleinformation.json")), Doc("Saleinformation", 3));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Saleinformation.json.corrupt-1800000123"));  // moved, not followed
+  EXPECT_FALSE(FileExists("Saleinformation.json.bak"));  // a link never becomes the backup
+  fs::remove(victim);
+}
+
+TEST_F(SaveFilesTest, AFailedReadLogsTheSystemsReason) {
+  WriteFile("shezhixinxi.json", Doc("shezhixinxi", 1).dump());
+  FaultyFs files;
+  files.fail = [](const std::string& call, const fs::path&) { return call == "read" ? EACCES : 0; };
+  auto result = Load("shezhixinxi");
+  EXPECT_EQ(result.outcome, SaveSerializer::Outcome::Failed);
+  EXPECT_NE(result.error.find(std::strerror(EACCES)), std::string::npos) << result.error;
+  EXPECT_TRUE(devlog::CapturedContains(std::strerror(EACCES)));
+}
+
+TEST_F(SaveFilesTest, TheWriterKeepsOnlyTheNewestBytesOfEachFile) {
+  // The disk is slow: the first write waits until the game has saved a hundred times more.
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool release = false;
+  FaultyFs files;
+  std::atomic<int> created{0};
+  files.before_change = [&](const std::string& call, const fs::path&) {
+    if (call != "create") return;
+    ++created;
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [&] { return release; });
+  };
+  saves().Writer().StartThread();
+  for (int round = 1; round <= 100; ++round) {
+    for (const char* key : {"Playerinformation", "Saleinformation", "shezhixinxi"}) {
+      saves().Save(key, Doc(key, round));
+    }
+  }
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  opened.notify_all();
+  saves().Writer().Flush();
+  // The write in progress, then one of each file with its last bytes.
+  EXPECT_LE(created.load(), 4);
+  for (const char* key : {"Playerinformation", "Saleinformation", "shezhixinxi"}) {
+    EXPECT_EQ(Json::parse(ReadFile(std::string(key) + ".json")), Doc(key, 100)) << key;
+  }
+  saves().Writer().StopThread();
+}
+
+// A write killed at any of its steps leaves the old file or the new one, never a torn one, and the
+// next start of the game sweeps the temporary file away.
+TEST_F(SaveFilesTest, AWriteKilledAtAnyStepLeavesTheOldFileOrTheNew) {
+  for (long crash = 0;; ++crash) {
+    SCOPED_TRACE("crash at change " + std::to_string(crash));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    saves().Save("Saleinformation", Doc("Saleinformation", 1));
+    saves().Save("Saleinformation", Doc("Saleinformation", 2));
+    bool crashed = false;
+    {
+      FaultyFs files;
+      files.crash_at = crash;
+      try {
+        saves().Save("Saleinformation", Doc("Saleinformation", 3));
+      } catch (const SimulatedCrash&) {
+        crashed = true;
+      }
+    }
+    Json value;
+    ASSERT_EQ(Load("Saleinformation", &value).outcome, SaveSerializer::Outcome::Loaded);
+    EXPECT_TRUE(value["金币str"] == "2" || value["金币str"] == "3") << value;
+    RemoveStaleTemporaries(dir_);
+    for (const auto& name : Files()) {
+      EXPECT_TRUE(name == "Saleinformation.json" || name == "Saleinformation.json.bak") << name;
+    }
+    if (!crashed) break;
+  }
 }
 
 }  // namespace

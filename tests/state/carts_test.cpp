@@ -231,10 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFile{"not JSON", "{\"Minecarinformation\": {\"0\": "},
                       DamagedFile{"a level of the wrong type",
                                   CatalogueFile(Json{{"0", {{"矿车等级", "five"}}}, {"1", TypeJson(1, 7)}})},
-                      DamagedFile{"a gap in the ids",
-                                  CatalogueFile(Json{{"0", TypeJson(0, 5)}, {"2", TypeJson(2, 7)}})},
                       DamagedFile{"an id that is no number", CatalogueFile(Json{{"zero", TypeJson(0, 5)}})},
-                      DamagedFile{"no types at all", CatalogueFile(Json::object())},
                       DamagedFile{"a type that is no object", CatalogueFile(Json{{"0", 5}})}),
     [](const auto& info) {
       std::string name;

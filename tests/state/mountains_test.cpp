@@ -97,7 +97,6 @@ TEST_F(MountainsTest, UnreadableFileRebuildsTheSitesAndSaysSo) {
       {"dug mirror not a number",
        R"({"Mountaininformation": {"0": {"山体大小str": "2", "已挖取str": "7e3"}}})"},
       {"empty size mirror", R"({"Mountaininformation": {"0": {"已挖取str": "7"}}})"},
-      {"a hole in the indices", R"({"Mountaininformation": {"0": )" + good + R"(, "2": )" + good + "}}"},
       {"an index that is no number", R"({"Mountaininformation": {"zero": )" + good + "}}"},
       {"table of the wrong shape", R"({"Mountaininformation": [1, 2, 3]})"},
   };

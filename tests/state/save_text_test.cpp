@@ -121,19 +121,28 @@ TEST_F(SaveTextTest, FloatsAreWrittenShortAndReadBackAsTheSameFloat) {
       {7.038531e-26f, "7.038530691851209e-26"},
       {-7.038531e-26f, "-7.038530691851209e-26"},
   };
+  // Through the writer and the reader that every store's float fields use (a store keeps its own
+  // fields within their ranges, so the volumes take only the first cases).
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    设置().Date.背景声音大小 = c.value;
-    设置().Fun_存储数据();
+    JsonWriter out;
+    out.BeginObject();
+    out.Member("背景声音大小", c.value);
+    out.EndObject();
+    std::string text = out.Take();
     if (c.text) {
-      EXPECT_EQ(ReadFile("shezhixinxi.json"),
-                std::string(R"({"shezhixinxi":{"背景声音大小":)") + c.text + R"(,"音效声音大小":0.2}})");
+      EXPECT_EQ(text, std::string(R"({"背景声音大小":)") + c.text + "}");
     }
-    Restart(1'800'000'000);
-    设置().Fun_初始化();
-    float back = 设置().Date.背景声音大小;
+    float back = 0;
+    store::Read(Json::parse(text), "背景声音大小", back);
     EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << "read back as " << back;
   }
+  设置().Date.背景声音大小 = 0.3f;
+  设置().Fun_存储数据();
+  EXPECT_EQ(ReadFile("shezhixinxi.json"), R"({"shezhixinxi":{"背景声音大小":0.3,"音效声音大小":0.2}})");
+  Restart(1'800'000'000);
+  设置().Fun_初始化();
+  EXPECT_EQ(设置().Date.背景声音大小, 0.3f);
 }
 
 TEST(JsonWriterTest, TextIsEscapedAsNlohmannEscapesIt) {

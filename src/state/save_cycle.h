@@ -1,0 +1,20 @@
+#pragma once
+// Saving every store and clearing the save: the autosave, pausing and quitting, the gift save, the
+// function bar's save button and the all-cleared window all go through these, in one fixed order.
+namespace save_cycle {
+
+// Saves every store unless saving is switched off (after the save was cleared). An error of a store's
+// save reaches the caller and skips the stores after it.
+void Fun_存储数据();
+// Saves all and waits until every file is on disk (pause and quit).
+void Fun_存储数据_等待写完();
+// Switches saving off and deletes every store's file; the records in memory stay as they are, so the
+// next start of the app is a new game. Quits the app when asked to.
+void Fun_清除存档(bool 是否自动退出);
+
+// The parts of the two above without the player store, for the gift save, which writes the player
+// file last.
+void SaveAllButPlayer();
+void DeleteAllButPlayer();
+
+}  // namespace save_cycle
