@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <optional>
 #include <ostream>
 
@@ -12,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/frame_loop.h"
 #include "platform/random.h"
+#include "platform/save_lock.h"
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
@@ -20,8 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-
 
 // Nothing is written before this says yes, so a folder that refuses writes leaves nothing behind.
 std::optional<std::string> CheckWritable(const fs::path& folder) {
@@ -40,17 +38,16 @@ std::optional<std::string> CheckWritable(const fs::path& folder) {
 }
 
 // The shared set-up of every command that reads saves: clock, seed and save folder.
-void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed, std::optional<std::int64_t> clock,
-                   bool readOnly) {
+void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed,
+                   std::optional<std::int64_t> clock, bool readOnly) {
   auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
   if (clock) Mod_单例模式<WallClock>::GetInstance().Pin(*clock, [&loop] { return loop.Now(); });
   if (seed) Mod_单例模式<Random>::GetInstance().Seed(*seed);
   auto& saves = Mod_单例模式<SaveSerializer>::GetInstance();
   saves.SetFolder(folder);
   saves.SetReadOnly(readOnly);
-  saves.SetClock([] {
-    return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds());
-  });
+  saves.SetClock(
+      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
 }
 
 fs::path DataFolder(const std::string& option, const Device& device) {
@@ -64,7 +61,15 @@ int RunGame(const GameOptions& options, std::ostream& err) {
     err << "cartline: " << *problem << '\n';
     return 1;
   }
+  // The playing modes hold the folder while they run: a second copy would write over this one's saves.
+  // Temporary files that a crash left behind can go only once the folder is ours.
+  SaveFolderLock lock;
+  if (auto problem = lock.Take(folder)) {
+    err << "cartline: " << *problem << '\n';
+    return 1;
+  }
   devlog::Init(folder / "logs", spdlog::level::info);
+  RemoveStaleTemporaries(folder);
   SetUpServices(folder, options.seed, options.clock, false);
   devlog::Info("矿车远征 starting: data folder {}", folder.string());
   return options.headless ? RunHeadless(options, err) : RunWindowed(options, err);
@@ -110,19 +115,26 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   GameOptions game;
   app.add_option("--data-dir", game.data_dir, "Folder of the save files (default: the per-user data folder)");
   app.add_option("--seed", game.seed, "Seed of the random source, for repeatable runs");
-  app.add_option("--clock", game.clock, "Start the wall clock at this Unix time; it then runs with game time");
+  // Beyond this range the time stamps (milliseconds in 64 bits, local dates of four-digit years) fail.
+  const auto clock_range = CLI::Range(std::int64_t{0}, WallClock::kLatestPin);
+  app.add_option("--clock", game.clock, "Start the wall clock at this Unix time; it then runs with game time")
+      ->check(clock_range);
   app.add_flag("--headless", game.headless, "Never open a window; run frames as fast as possible");
   app.add_option("--run-for", game.run_for, "Run this many seconds of game time, then quit (saving)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--screenshot", game.screenshot, "After --run-for (headless), write a PNG of the screen");
-  app.add_option("--script", game.script, "Play a script of commands (- for standard input); needs --headless");
+  app.add_option("--script", game.script,
+                 "Play a script of commands (- for standard input); needs --headless");
+  std::string ads = "reward";
+  app.add_option("--ads", ads, "What a rewarded video does: reward (default), close, play-fail or load-fail")
+      ->check(CLI::IsMember({"reward", "close", "play-fail", "load-fail"}));
 
   auto* state = app.add_subcommand("state", "Print the saved game as JSON, changing no file");
   std::string state_dir;
   std::optional<std::int64_t> state_clock;
   std::optional<std::uint64_t> state_seed;
   state->add_option("--data-dir", state_dir, "Folder of the save files");
-  state->add_option("--clock", state_clock, "Unix time to read the offline time against");
+  state->add_option("--clock", state_clock, "Unix time to read the offline time against")->check(clock_range);
   state->add_option("--seed", state_seed, "Seed of the random source");
 
   auto* economy = app.add_subcommand("economy", "Print a balance sheet of the economy");
@@ -145,6 +157,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       }
       levels = levels_option->count() > 0 ? ParseLevels(levels_text) : DefaultEconomyLevels();
     }
+    game.ads = ParseAdAnswer(ads).value_or(AdAnswer::Reward);  // the check above let only these through
     if (!game.script.empty() && !game.headless) throw CLI::ValidationError("--script", "needs --headless");
     if (!game.screenshot.empty() && (!game.headless || !game.run_for)) {
       throw CLI::ValidationError("--screenshot", "needs --headless and --run-for");

@@ -1,13 +1,17 @@
 #include "app/game_main.h"
 
+#include <climits>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
-#include "state/all_stores.h"
-#include "state/store.h"
-#include "ui/info_box.h"
 #include "scene/scene_panels.h"
+#include "services/guang.h"
+#include "state/all_stores.h"
+#include "state/save_cycle.h"
+#include "state/store.h"
+#include "ui/app_hooks.h"
+#include "ui/info_box.h"
 #include "ui/mod_numbers.h"
 #include "ui/sound.h"
 #include "ui/ui_context.h"
@@ -16,21 +20,37 @@
 
 namespace {
 
-FrameLoop& Loop() { return Mod_单例模式<FrameLoop>::GetInstance(); }
-void InfoBox(const std::string& text) { Mod_单例模式<Mod_信息框>::GetInstance().SetText(text); }
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+void InfoBox(const std::string& text) {
+  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
+}
+
+const char* const kGiftMessage =
+    "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人5000级商人 仓库1w级 "
+    "矿车1w</color>";
 
 // Reads the saved version straight from the player file, outside the player store. Nothing when there
-// is no saved game; throws when the file cannot be read.
+// is no saved game; throws when the file (and its backup) cannot be read.
 std::optional<int> SavedVersion() {
   const std::string key = 玩家().key;
   std::optional<int> version;
   auto result = store::Saves().Load(key, key, [&](const Json& value) {
-    // A record without a version was not written by this build.
-    version = value.at("版本号").get<int>();
+    // A record without a version is no player record; a version no int holds is another build's.
+    const Json& saved = value.at("版本号");
+    int number = 0;
+    if (saved.is_number() && !store::detail::IntegerFrom(saved, number)) number = INT_MIN;
+    if (!saved.is_number()) saved.get_to(number);
+    version = number;
   });
   if (result.outcome == SaveSerializer::Outcome::Failed) throw std::runtime_error(result.error);
   return version;
 }
+
+// The save cycle itself lives with the stores, where the scene and the windows reach it too.
+using save_cycle::DeleteAllButPlayer;
+using save_cycle::SaveAllButPlayer;
 
 }  // namespace
 
@@ -40,14 +60,32 @@ void SetUpGameUi() {
   Mod_单例模式<Mod_ui管理器>::GetInstance();
 }
 
-Main::Main(Device& device) : device_(device) {}
+Main::Main(Device& device) : device_(device) {
+  // Windows reach these through the hooks, since they may not include app/.
+  AppHooks& hooks = Hooks();
+  hooks.清除存档 = [](bool 是否自动退出) { Fun_清除存档(是否自动退出); };
+  hooks.存档补偿 = [] { Fun_存档补偿(); };
+  hooks.quit = [] { Loop().RequestQuit(); };
+  hooks.device = &device_;
+}
 
-Main::~Main() { Loop().CancelOwner(this); }
+Main::~Main() {
+  Loop().CancelOwner(this);
+  // Hooks into a game that has gone would call into nothing; a fresh set of hooks has nothing of ours.
+  if (Mod_单例模式<AppHooks>::Exists() && Hooks().device == &device_) {
+    AppHooks& hooks = Hooks();
+    hooks.清除存档 = nullptr;
+    hooks.存档补偿 = nullptr;
+    hooks.quit = nullptr;
+    hooks.device = nullptr;
+  }
+}
 
 void Main::Start() {
   device_.SetScreenSleepTimeout(-1);
   Fun_存档清空_补偿存档();
   Fun_加载数据();
+  if (重建玩家_) Fun_重建玩家信息();
   // Records are serialised on the main thread; the bytes go to disk on the writer thread.
   store::Saves().Writer().StartThread();
   Loop().Every(this, kAutosaveSeconds, [this] { Fun_自动存档(); });
@@ -58,6 +96,8 @@ void Main::Start() {
 }
 
 void Main::Fun_初始界面加载() {
+  // The rewarded-video object every boost button plays through.
+  Guang::Fun_创建(Engine());
   auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
   ui.ShowPanel<进度加载窗口>(进度加载窗口::kPath, 枚举_UI层级::System, [](进度加载窗口* window) {
     window->Fun_初始化(2, [] { InfoBox("加群获得1000京金币兑换码，新手开发BUG很多……"); });
@@ -92,48 +132,31 @@ void Main::Fun_加载数据() {
 }
 
 void Main::Fun_存储数据() {
-  if (!全局().G_保存存档) return;
-  玩家().Fun_存储数据();
-  兑换().Fun_存储数据();
-  矿车().Fun_存储数据();
-  仓库().Fun_存储数据();
-  山体().Fun_存储数据();
-  派遣().Fun_存储数据();
-  商人().Fun_存储数据();
-  挂机().Fun_存储数据();
-  设置().Fun_存储数据();
-  兑换().Fun_存储数据();
-  成就().Fun_存储数据();
+  save_cycle::Fun_存储数据();
 }
 
 void Main::Fun_存储数据_等待写完() {
-  Fun_存储数据();
-  store::Saves().Writer().Flush();
+  save_cycle::Fun_存储数据_等待写完();
 }
 
 void Main::Fun_清除存档(bool 是否自动退出) {
-  全局().G_保存存档 = false;
-  玩家().Fun_删除数据();
-  矿车().Fun_删除数据();
-  仓库().Fun_删除数据();
-  山体().Fun_删除数据();
-  派遣().Fun_删除数据();
-  商人().Fun_删除数据();
-  兑换().Fun_删除数据();
-  挂机().Fun_删除数据();
-  设置().Fun_删除数据();
-  成就().Fun_删除数据();
-  if (是否自动退出) Loop().RequestQuit();
+  save_cycle::Fun_清除存档(是否自动退出);
 }
 
 void Main::Fun_存档清空_补偿存档() {
+  std::optional<int> version;
   try {
-    std::optional<int> version = SavedVersion();
-    if (!version || *version == Date_玩家信息::版本号) return;
-    InfoBox("如果遇到蓝屏,就重启");
+    version = SavedVersion();
   } catch (const std::exception& e) {
+    // Neither the player file nor its backup can be read (the serializer has set the file aside). Only
+    // the player record is lost: the other stores keep their files and backups, and the player record
+    // is rebuilt once they are loaded.
     devlog::Warn("存档版本读取失败: {}", e.what());
+    重建玩家_ = true;
+    return;
   }
+  if (!version || *version == Date_玩家信息::版本号) return;
+  InfoBox("如果遇到蓝屏,就重启");
   for (int attempt = 1;; ++attempt) {
     try {
       Fun_赠送存档();
@@ -146,14 +169,41 @@ void Main::Fun_存档清空_补偿存档() {
 }
 
 void Main::Fun_赠送存档() {
-  Fun_清除存档(false);
+  // One transaction. The player file keeps the old version until every other store's new file is on
+  // disk, and is written last: a start cut short at any point before finds the old version again and
+  // runs the whole gift once more, and a player file with this build's version means the gift is whole.
+  全局().G_保存存档 = false;
+  DeleteAllButPlayer();
   Fun_加载数据();
+  玩家().Fun_数据初始化();  // a new game's player, not the old record
   全局().G_保存存档 = true;
-  GiveGift(5000, 10000,
-           "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人5000级商人 仓库1w级 "
-           "矿车1w</color>",
-           true);
-  Fun_存储数据();
+  GiveGift(5000, 10000, kGiftMessage, true);
+  SaveAllButPlayer();
+  store::Saves().Writer().Flush();
+  玩家().Fun_存储数据();
+  store::Saves().Writer().Flush();
+}
+
+void Main::Fun_重建玩家信息() {
+  // What was lost is the gold: the gift's gold makes up for it. The site is the first one not dug out.
+  重建玩家_ = false;
+  auto& player = 玩家().Date;
+  player.金币Ex(player.金币Ex() + Mod_数值::千兆 * 666);
+  const auto& sites = 山体().Dict;
+  player.当前山体ID = sites.empty() ? 0 : sites.rbegin()->first;
+  for (const auto& [k, site] : sites) {
+    if (site.已挖取Ex < site.山体大小Ex) {
+      player.当前山体ID = k;
+      break;
+    }
+  }
+  InfoBox(kGiftMessage);
+  try {
+    玩家().Fun_存储数据();
+    store::Saves().Writer().Flush();
+  } catch (const std::exception& e) {
+    devlog::Error("玩家信息存档失败: {}", e.what());  // the autosave tries again
+  }
 }
 
 void Main::Fun_存档补偿() {
@@ -188,21 +238,28 @@ void Main::Fun_自动存档() {
   }
 }
 
-void Main::Fun_成就刷新() { 成就().Fun_检查新的一天(); }
-
-void Main::OnPause() { SaveForStop("暂停"); }
-
-void Main::OnQuit() {
-  SaveForStop("退出");
-  store::Saves().Writer().StopThread();
+void Main::Fun_成就刷新() {
+  成就().Fun_检查新的一天();
 }
 
-void Main::SaveForStop(const char* moment) {
+void Main::OnPause() {
+  SaveForStop("暂停");
+}
+
+bool Main::OnQuit() {
+  bool saved = SaveForStop("退出");
+  store::Saves().Writer().StopThread();
+  return saved;
+}
+
+bool Main::SaveForStop(const char* moment) {
   // The app is going away or into the background: the save must be on disk, but a failure must not
   // crash the way out.
   try {
     Fun_存储数据_等待写完();
+    return true;
   } catch (const std::exception& e) {
     devlog::Error("{}时存档失败: {}", moment, e.what());
+    return false;
   }
 }

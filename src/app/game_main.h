@@ -33,13 +33,14 @@ class Main {
 
   void OnPause();
   void OnResume() {}
-  void OnQuit();
+  // Answers whether the save reached the disk.
+  bool OnQuit();
 
   static constexpr double kAutosaveSeconds = 10.0;
   static constexpr int kGiftAttempts = 3;
 
  private:
-  void SaveForStop(const char* moment);
+  bool SaveForStop(const char* moment);
   // What the gift save and the compensation both give: gold, 200 merchants at a level, a warehouse
   // level and the last cart type at level 10000 (with the warehouse's cart limit of carts, for a gift
   // save).
@@ -47,6 +48,8 @@ class Main {
                        bool fillLastType);
   void Fun_存档清空_补偿存档();
   void Fun_赠送存档();
+  // The player file was lost without a backup: a player record for the stores that are left.
+  void Fun_重建玩家信息();
   void Fun_自动存档();
   // The loading bar over the game screen; when the UI is up.
   void Fun_初始界面加载();
@@ -56,4 +59,5 @@ class Main {
   void Fun_成就刷新();
 
   Device& device_;
+  bool 重建玩家_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/widgets.h"
+#include "ui/app_hooks.h"
 #include "ui/info_box.h"
 #include "ui/panel_base.h"
 #include "ui/ui_context.h"
@@ -26,16 +27,22 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
-extern "C" void OnStopSignal(int) { g_stop = true; }
+extern "C" void OnStopSignal(int) {
+  g_stop = true;
+}
 
-FrameLoop& Loop() { return Mod_单例模式<FrameLoop>::GetInstance(); }
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
 
 void CatchStopSignals() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 }
 
-std::string Screenshot(const std::string& file) { return TakeScreenshot(Engine(), file, Engine().renderer()); }
+std::string Screenshot(const std::string& file) {
+  return TakeScreenshot(Engine(), file, Engine().renderer());
+}
 
 // The topmost panel of a layer: its last child that carries one.
 Mod_ui基类* TopmostPanel(枚举_UI层级 layer) {
@@ -62,7 +69,9 @@ void Back() {
 }  // namespace
 
 int RunHeadless(const GameOptions& options, std::ostream& err) {
-  HeadlessDevice device;
+  // The stand-in of the hooks, so that what the game asked of the device can be looked at afterwards.
+  HeadlessDevice& device = Hooks().headless_device;
+  Hooks().headless_ads.answer = options.ads;
   CatchStopSignals();
   // Texts are laid out with the real font's measures, so that a screenshot wraps where the window would.
   Engine().SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
@@ -75,9 +84,11 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
     if (options.script != "-") file.open(options.script);
     std::istream& in = options.script == "-" ? std::cin : file;
     ScriptHooks hooks;
-    hooks.quit = [&game] { game.OnQuit(); };
+    bool quit_saved = true;
+    hooks.quit = [&game, &quit_saved] { quit_saved = game.OnQuit(); };
     hooks.screenshot = Screenshot;
-    return RunScript(in, err, hooks);
+    int status = RunScript(in, err, hooks);
+    return status == 0 && !quit_saved ? 1 : status;
   }
 
   double end = options.run_for ? Loop().Now() + *options.run_for : -1;
@@ -91,13 +102,15 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
       status = 1;
     }
   }
-  game.OnQuit();
+  if (!game.OnQuit() && status == 0) status = 1;  // the log says why
   devlog::Info("矿车远征 stopped after {:.1f} s of game time", Loop().Now());
   return status;
 }
 
 int RunWindowed(const GameOptions& options, std::ostream& err) {
   SdlDevice device;
+  // No ad library on a desktop: the stand-in plays the videos here too.
+  Hooks().headless_ads.answer = options.ads;
   SdlWindow window;
   if (std::string problem = window.Open(); !problem.empty()) {
     err << "cartline: cannot open a window: " << problem << " (--headless runs without one)\n";
@@ -138,9 +151,9 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
     last = start;
     if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
   }
-  game.OnQuit();
+  bool saved = game.OnQuit();
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   engine.SetRenderer(nullptr);
   engine.SetInputPump(nullptr);
-  return 0;
+  return saved ? 0 : 1;
 }

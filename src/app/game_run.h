@@ -5,14 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads.h"
+
 struct GameOptions {
   std::string data_dir;
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> clock;
   bool headless = false;
   std::optional<double> run_for;
-  std::string script;      // a file, or "-" for standard input
-  std::string screenshot;  // a PNG written after --run-for
+  std::string script;               // a file, or "-" for standard input
+  std::string screenshot;           // a PNG written after --run-for
+  AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
 };
 
 // Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.

@@ -1,14 +1,20 @@
 #include "app/script_driver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/ads.h"
+#include "platform/dev_log.h"
 #include "platform/frame_loop.h"
 #include "platform/widgets.h"
 #include "state/all_stores.h"
+#include "state/store.h"
+#include "ui/app_hooks.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -35,26 +41,73 @@ void WalkAll(const std::function<void(Node&)>& visit) {
   for (Node* root : Engine().Roots()) Walk(*root, visit);
 }
 
-// The topmost (last drawn) active node named name that carries a T.
-template <class T>
-T* Topmost(const std::string& name) {
-  T* found = nullptr;
-  WalkAll([&](Node& node) {
-    if (!node.ActiveInHierarchy() || !Matches(node, name)) return;
-    if (auto* c = node.GetComponent<T>()) found = c;
-  });
-  return found;
+// One step of a scoped name: a name (or path end) and, after "#", which match it means (from 1).
+struct Step {
+  std::string name;
+  size_t index = 0;  // 0: every match
+};
+
+Step ParseStep(const std::string& text, const std::string& whole) {
+  Step step{text};
+  size_t hash = text.rfind('#');
+  if (hash != std::string::npos && hash + 1 < text.size() &&
+      text.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    step.name = text.substr(0, hash);
+    if (text.size() - hash > 10) throw Failure("in " + whole + ": no object has that many matches");
+    step.index = std::stoul(text.substr(hash + 1));
+    if (step.index == 0) throw Failure("in " + whole + ": matches count from #1");
+  }
+  if (step.name.empty()) throw Failure("\"" + whole + "\" has an empty name");
+  return step;
 }
 
-// The first active one, in hierarchy order.
+bool UnderAny(const Node& node, const std::vector<Node*>& scopes) {
+  return std::any_of(scopes.begin(), scopes.end(), [&](Node* s) { return s->IsAncestorOf(&node); });
+}
+
+// The active nodes a scoped name means, in hierarchy order: "A//B" is a B under an A, "B#2" the second
+// B; both combine ("A//B#2", "A#2//B").
+std::vector<Node*> Resolve(const std::string& name) {
+  std::vector<Node*> found;
+  bool first = true;
+  size_t start = 0;
+  while (true) {
+    size_t sep = name.find("//", start);
+    Step step =
+        ParseStep(name.substr(start, sep == std::string::npos ? std::string::npos : sep - start), name);
+    std::vector<Node*> scopes = std::move(found);
+    found.clear();
+    WalkAll([&](Node& node) {
+      if (!node.ActiveInHierarchy() || !Matches(node, step.name)) return;
+      if (!first && !UnderAny(node, scopes)) return;
+      found.push_back(&node);
+    });
+    if (step.index > 0) {
+      found = found.size() < step.index ? std::vector<Node*>{} : std::vector<Node*>{found[step.index - 1]};
+    }
+    if (sep == std::string::npos) return found;
+    first = false;
+    start = sep + 2;
+  }
+}
+
+// The topmost (last drawn) node the name means that carries a T.
+template <class T>
+T* Topmost(const std::string& name) {
+  std::vector<Node*> nodes = Resolve(name);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (auto* c = (*it)->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+// The first one, in hierarchy order.
 template <class T>
 T* First(const std::string& name) {
-  T* found = nullptr;
-  WalkAll([&](Node& node) {
-    if (found || !node.ActiveInHierarchy() || !Matches(node, name)) return;
-    found = node.GetComponent<T>();
-  });
-  return found;
+  for (Node* node : Resolve(name)) {
+    if (auto* c = node->GetComponent<T>()) return c;
+  }
+  return nullptr;
 }
 
 std::string Where(const Node& node) {
@@ -85,9 +138,31 @@ std::string TextOf(const std::string& name) {
 }
 
 bool Exists(const std::string& name) {
-  bool found = false;
-  WalkAll([&](Node& node) { found = found || (node.ActiveInHierarchy() && Matches(node, name)); });
-  return found;
+  return !Resolve(name).empty();
+}
+
+// Whether a control the player works (button, toggle, slider, input field) takes input.
+std::optional<bool> InteractableOf(const Node& node) {
+  if (auto* b = node.GetComponent<Button>()) return b->interactable;
+  if (auto* t = node.GetComponent<Toggle>()) return t->interactable;
+  if (auto* s = node.GetComponent<Slider>()) return s->interactable;
+  if (auto* f = node.GetComponent<InputField>()) return f->interactable;
+  return std::nullopt;
+}
+
+bool Interactable(const std::string& name) {
+  for (Node* node : Resolve(name)) {
+    if (auto state = InteractableOf(*node)) return *state;
+  }
+  throw Failure("no active button, toggle, slider or input field named " + name);
+}
+
+InputField& FieldToEdit(const std::string& name) {
+  auto* field = First<InputField>(name);
+  if (!field) throw Failure("no active input field named " + name);
+  if (!field->interactable) throw Failure(field->node().Path() + " is not interactable");
+  Engine().input().SetFocus(field);
+  return *field;
 }
 
 void WriteJson(const std::string& file, const Json& j) {
@@ -120,8 +195,14 @@ double Number(const std::string& text) {
   return value;
 }
 
+struct Session {
+  const ScriptHooks& hooks;
+  std::uint64_t log_mark = 0;  // the developer log's lines from here on are the script's
+};
+
 // Runs one command; answers false for quit.
-bool Run(const std::string& line, const ScriptHooks& hooks) {
+bool Run(const std::string& line, Session& session) {
+  const ScriptHooks& hooks = session.hooks;
   auto [command, rest] = Split(line);
   auto [name, text] = Split(rest);
   if (command == "wait") {
@@ -131,13 +212,18 @@ bool Run(const std::string& line, const ScriptHooks& hooks) {
   } else if (command == "click") {
     Click(Need(rest, "NAME"));
   } else if (command == "type") {
-    auto* field = First<InputField>(Need(name, "NAME"));
-    if (!field) throw Failure("no active input field named " + name);
-    Engine().input().SetFocus(field);
+    FieldToEdit(Need(name, "NAME"));
     Engine().input().TypeText(text);
+  } else if (command == "clear") {
+    InputField& field = FieldToEdit(Need(rest, "NAME"));
+    // Key by key, as a player empties it; each character is one change the field's listeners hear.
+    for (size_t keys = field.text().size(); keys > 0 && !field.text().empty(); --keys) {
+      Engine().input().Backspace();
+    }
   } else if (command == "slide") {
     auto* slider = First<Slider>(Need(name, "NAME"));
     if (!slider) throw Failure("no active slider named " + name);
+    if (!slider->interactable) throw Failure(slider->node().Path() + " is not interactable");
     slider->SetValue(static_cast<float>(Number(Need(text, "VALUE"))));
   } else if (command == "expect") {
     std::string actual = TextOf(Need(name, "NAME"));
@@ -149,6 +235,19 @@ bool Run(const std::string& line, const ScriptHooks& hooks) {
     if (!Exists(Need(rest, "NAME"))) throw Failure("no active object named " + rest);
   } else if (command == "expect-absent") {
     if (Exists(Need(rest, "NAME"))) throw Failure("an active object named " + rest + " exists");
+  } else if (command == "expect-interactable") {
+    if (!Interactable(Need(rest, "NAME"))) throw Failure(rest + " is disabled");
+  } else if (command == "expect-disabled") {
+    if (Interactable(Need(rest, "NAME"))) throw Failure(rest + " is interactable");
+  } else if (command == "expect-log") {
+    if (!devlog::CapturedContainsSince(session.log_mark, Need(rest, "TEXT"))) {
+      throw Failure("no line of the developer log since the script started contains \"" + rest + "\"");
+    }
+  } else if (command == "ads") {
+    auto answer = ParseAdAnswer(Need(rest, "MODE"));
+    if (!answer)
+      throw Failure("\"" + rest + "\" is not an ad answer (reward, close, play-fail or load-fail)");
+    Hooks().headless_ads.answer = *answer;
   } else if (command == "dump-ui") {
     WriteJson(Need(rest, "FILE"), DumpUi());
   } else if (command == "dump-state") {
@@ -203,15 +302,37 @@ Json DumpNode(const Node& node) {
   return j;
 }
 
+// The engine's own count of live objects where it keeps one; else the objects under the roots.
+template <class E>
+size_t NodeCount(E& engine) {
+  if constexpr (requires { engine.NodeCount(); }) {
+    return engine.NodeCount();
+  } else {
+    size_t n = 0;
+    WalkAll([&](Node&) { ++n; });
+    return n;
+  }
+}
+
+// What a window leaves behind when it closes: these return to their baseline after open and close.
+Json Counts() {
+  return Json{{"timers", Mod_单例模式<FrameLoop>::GetInstance().PendingCount()},
+              {"tweens", Engine().tweens().ActiveCount()},
+              {"event_handlers", store::Bus().TotalCount()},
+              {"nodes", NodeCount(Engine())}};
+}
+
 }  // namespace
 
 Json DumpUi() {
   Json roots = Json::array();
   for (Node* root : Engine().Roots()) roots.push_back(DumpNode(*root));
-  return Json{{"canvas", {720, 1280}}, {"roots", std::move(roots)}};
+  return Json{{"canvas", {720, 1280}}, {"counts", Counts()}, {"roots", std::move(roots)}};
 }
 
 int RunScript(std::istream& script, std::ostream& err, const ScriptHooks& hooks) {
+  bool was_capturing = devlog::Capturing();
+  Session session{hooks, devlog::CaptureMark()};
   std::string line;
   int number = 0;
   int status = 0;
@@ -222,7 +343,8 @@ int RunScript(std::istream& script, std::ostream& err, const ScriptHooks& hooks)
     if (start == std::string::npos || line[start] == '#') continue;
     line = line.substr(start);
     try {
-      if (!Run(line, hooks)) break;
+      // A quit, asked for by the script or by the game (clearing the save quits), ends the script.
+      if (!Run(line, session) || Mod_单例模式<FrameLoop>::GetInstance().QuitRequested()) break;
     } catch (const std::exception& e) {
       err << "line " << number << ": " << line << ": " << e.what() << '\n';
       status = 1;
@@ -230,5 +352,6 @@ int RunScript(std::istream& script, std::ostream& err, const ScriptHooks& hooks)
     }
   }
   if (hooks.quit) hooks.quit();
+  if (!was_capturing) devlog::StopCapture();
   return status;
 }

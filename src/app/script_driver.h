@@ -3,17 +3,33 @@
 // (presses go through the same hit test as a real press). Used from the shell and by the tests.
 //
 //   wait SECONDS             run that much game time in 1/60 s frames
-//   click NAME               press the topmost active button NAME (or whose path ends in NAME)
-//   type NAME TEXT           focus the input field NAME and type TEXT (the rest of the line)
+//   click NAME               press the topmost active button NAME
+//   type NAME TEXT           focus the input field NAME and type TEXT (the rest of the line); typing
+//                            appends to what the field holds, as a keyboard does
+//   clear NAME               empty the input field NAME, key by key
 //   slide NAME VALUE         move the slider NAME to VALUE, firing its change
 //   expect NAME TEXT         the first active text NAME (or the label of button NAME) is exactly TEXT
 //   expect-contains NAME T   that text contains T
 //   expect-active NAME       an active object NAME exists
 //   expect-absent NAME       none does
-//   dump-ui FILE             the object tree as JSON
+//   expect-interactable NAME the button, toggle, slider or input field NAME takes input
+//   expect-disabled NAME     it does not
+//   expect-log TEXT          a line of the developer log since the script started contains TEXT (info
+//                            boxes log "信息框: <text>", floating texts "飘字: <text>")
+//   ads MODE                 what the ad stand-in answers from now on: reward, close, play-fail or
+//                            load-fail (the command line's --ads sets the first one; default reward)
+//   dump-ui FILE             the object tree as JSON, with "counts": live timers, tweens, event
+//                            handlers and objects
 //   dump-state FILE          the records, as `cartline state` prints them
 //   screenshot FILE          a PNG of the screen (needs a renderer)
-//   quit                     quit the way the app quits
+//   quit                     quit the way the app quits; no later command runs, nor after the game
+//                            itself quits (clearing the save)
+//
+// A NAME is an object's name or the end of its path ("窗口/Button_关闭"), only active objects count,
+// and it may be scoped: "A//B" is a B under an A, "B#2" the second B in hierarchy order (roots in order,
+// each depth first), and they combine ("派遣模板_1//InputField_派遣数量", "A#2//B", "A//B#2"). Rows made
+// from a template are named "<template>_<id>" where their window knows an id, so a row's controls are
+// "<template>_<id>//<control>"; rows without one are told apart by "#N".
 #include <functional>
 #include <iosfwd>
 #include <string>

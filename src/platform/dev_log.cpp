@@ -1,9 +1,9 @@
 #include "platform/dev_log.h"
 
+#include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/details/null_mutex.h>
 
 #include <algorithm>
 #include <mutex>
@@ -17,6 +17,7 @@ class CaptureSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex>
   std::mutex lines_mutex;
   bool capturing = false;
   std::vector<std::string> lines;
+  std::uint64_t dropped = 0;  // lines cleared away so far, so that a mark stays valid across a clear
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -69,6 +70,7 @@ spdlog::logger& Get() {
 void StartCapture() {
   Get();
   std::lock_guard lock(Capture()->lines_mutex);
+  Capture()->dropped += Capture()->lines.size();
   Capture()->lines.clear();
   Capture()->capturing = true;
 }
@@ -87,7 +89,31 @@ bool CapturedContains(const std::string& text) {
 void StopCapture() {
   std::lock_guard lock(Capture()->lines_mutex);
   Capture()->capturing = false;
+  Capture()->dropped += Capture()->lines.size();
   Capture()->lines.clear();
+}
+
+bool Capturing() {
+  std::lock_guard lock(Capture()->lines_mutex);
+  return Capture()->capturing;
+}
+
+std::uint64_t CaptureMark() {
+  Get();
+  std::lock_guard lock(Capture()->lines_mutex);
+  Capture()->capturing = true;
+  return Capture()->dropped + Capture()->lines.size();
+}
+
+bool CapturedContainsSince(std::uint64_t mark, const std::string& text) {
+  std::lock_guard lock(Capture()->lines_mutex);
+  const auto& lines = Capture()->lines;
+  std::uint64_t dropped = Capture()->dropped;
+  size_t first = mark > dropped ? static_cast<size_t>(mark - dropped) : 0;
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace devlog

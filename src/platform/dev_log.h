@@ -3,6 +3,7 @@
 // so the game's own lines ("信息框: …", "仓库数据读取错误!") go here verbatim.
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ void StartCapture();
 std::vector<std::string> Captured();
 bool CapturedContains(const std::string& text);
 void StopCapture();
+bool Capturing();
+// Where the next captured line will go, capturing from now on if nothing was (lines kept so far stay):
+// the driver marks the start of a script and later asks about the lines since.
+std::uint64_t CaptureMark();
+bool CapturedContainsSince(std::uint64_t mark, const std::string& text);
 
 template <class... Args>
 void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {

@@ -1,8 +1,10 @@
 #pragma once
-// What the game asks of the device it runs on. The headless device answers for tests and tools; the
-// window front end and the phone build bring their own.
+// What the game asks of the device it runs on. The headless device answers for tests and tools and
+// records what it was asked; the window front end and the phone build bring their own.
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 class Device {
  public:
@@ -10,16 +12,32 @@ class Device {
   // Keeps the screen on while the game runs (a negative time-out: never sleep).
   virtual void SetScreenSleepTimeout(int seconds) = 0;
   virtual std::string PlatformName() const = 0;
+  // Whether the game runs on an Android phone: the ad results and the permissions differ there.
+  virtual bool IsAndroid() const = 0;
   // The per-user folder where the game keeps its saves.
   virtual std::filesystem::path DataFolder() const = 0;
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Runtime permissions ("android.permission.READ_PHONE_STATE"). A platform without them has every
+  // permission; a request is never awaited: its answer shows in a later HasPermission.
+  virtual bool HasPermission(const std::string& permission) const = 0;
+  virtual void RequestPermission(const std::string& permission) = 0;
 };
 
 class HeadlessDevice : public Device {
  public:
   int screen_sleep_timeout = 0;
+  // What was asked, in order.
+  std::vector<std::string> opened_urls;
+  std::vector<std::string> permission_requests;
+  // Whether a request is granted (at once); a test that plays a refusing player sets it false.
+  bool grants_permissions = true;
+  std::set<std::string> granted;
+
   void SetScreenSleepTimeout(int seconds) override { screen_sleep_timeout = seconds; }
   std::string PlatformName() const override { return "headless"; }
+  bool IsAndroid() const override { return false; }
   std::filesystem::path DataFolder() const override;
-  bool OpenUrl(const std::string&) override { return false; }
+  bool OpenUrl(const std::string& url) override;
+  bool HasPermission(const std::string& permission) const override { return granted.contains(permission); }
+  void RequestPermission(const std::string& permission) override;
 };

@@ -8,6 +8,7 @@ constexpr double kDueSlack = 1e-9;  // a timer due this close after the frame's 
 }  // namespace
 
 TimerId FrameLoop::Every(Owner owner, double period, std::function<void()> fn) {
+  if (OwnerGone(owner)) return 0;
   TimerId id = next_id_++;
   // A period of zero or less would never let the frame end: it runs once per frame instead.
   double step = period > 0 ? period : kEveryFrame;
@@ -16,12 +17,14 @@ TimerId FrameLoop::Every(Owner owner, double period, std::function<void()> fn) {
 }
 
 TimerId FrameLoop::After(Owner owner, double delay, std::function<void()> fn) {
+  if (OwnerGone(owner)) return 0;
   TimerId id = next_id_++;
   timers_.push_back({id, owner, now_ + std::max(delay, 0.0), now_, 0, 0, frames_, true, std::move(fn)});
   return id;
 }
 
 TimerId FrameLoop::EachFrame(Owner owner, std::function<void(double)> fn) {
+  if (OwnerGone(owner)) return 0;
   TimerId id = next_id_++;
   frame_callbacks_.push_back({id, owner, true, std::move(fn)});
   return id;
@@ -35,6 +38,11 @@ void FrameLoop::Cancel(TimerId id) {
 void FrameLoop::CancelOwner(Owner owner) {
   for (auto& t : timers_) t.alive = t.alive && t.owner != owner;
   for (auto& f : frame_callbacks_) f.alive = f.alive && f.owner != owner;
+}
+
+void FrameLoop::CancelOwners(const std::unordered_set<Owner>& owners) {
+  for (auto& t : timers_) t.alive = t.alive && !owners.contains(t.owner);
+  for (auto& f : frame_callbacks_) f.alive = f.alive && !owners.contains(f.owner);
 }
 
 size_t FrameLoop::PendingCount() const {

@@ -2,9 +2,15 @@
 // The main thread's frame loop on a virtual clock. A frame runs, in order: input, finished asynchronous
 // loads, first-frame hooks, due timers and delayed calls (in due-time order), tweens, per-frame callbacks,
 // layout and render. Every timer belongs to an owner; cancelling the owner drops them without running them.
+//
+// An owner that has gone (a destroyed node or component, whose memory lives until the engine frees it at
+// the start of the next frame) takes no new work: After, Every and EachFrame on it return 0 and schedule
+// nothing, so a panel that closes itself and then asks for a delayed call never gets it. The engine tells
+// the loop which owners have gone; an owner of null is the game's own and never goes.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 using Owner = const void*;
@@ -20,7 +26,7 @@ class FrameLoop {
   std::uint64_t FrameCount() const { return frames_; }
 
   // Calls fn every period seconds, the first time one period from now; a period of zero or less
-  // means once per frame, from the next frame on.
+  // means once per frame, from the next frame on. Each of these returns 0 for an owner that has gone.
   TimerId Every(Owner owner, double period, std::function<void()> fn);
   // Calls fn once, delay seconds from now (at the earliest on the next frame).
   TimerId After(Owner owner, double delay, std::function<void()> fn);
@@ -29,7 +35,13 @@ class FrameLoop {
 
   void Cancel(TimerId id);
   void CancelOwner(Owner owner);
+  void CancelOwners(const std::unordered_set<Owner>& owners);
+  // Live timers, delayed calls and per-frame callbacks.
   size_t PendingCount() const;
+
+  // Whether an owner has gone (null: none ever goes).
+  void SetOwnerGone(std::function<bool(Owner)> gone) { owner_gone_ = std::move(gone); }
+  bool OwnerGone(Owner owner) const { return owner && owner_gone_ && owner_gone_(owner); }
 
   void SetStage(Stage stage, std::function<void(double)> fn);
 
@@ -72,4 +84,5 @@ class FrameLoop {
   std::vector<Timer> timers_;
   std::vector<FrameCallback> frame_callbacks_;
   std::array<std::function<void(double)>, static_cast<size_t>(Stage::Count)> stages_;
+  std::function<bool(Owner)> owner_gone_;
 };

@@ -20,7 +20,7 @@ std::shared_ptr<LifeToken> Component::Life() {
   return life_;
 }
 
-void Component::Destroy() {
+void Component::RunDestroyHooks() {
   if (destroyed_) return;
   destroyed_ = true;
   if (enabled_) {
@@ -28,8 +28,22 @@ void Component::Destroy() {
     OnDisable();
   }
   if (created_) OnDestroy();
+}
+
+void Component::Retire() {
+  destroyed_ = true;
+  enabled_ = false;
   life_.reset();
-  engine().CancelOwner(this);
+  auto listens = std::move(listens_);
+  listens_.clear();
+  for (auto& unregister : listens) unregister();
+}
+
+void Component::Destroy() {
+  if (destroyed_) return;
+  RunDestroyHooks();
+  Retire();
+  engine().CancelOwners({this}, true);
   auto& list = node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   if (it == list.end()) return;  // its node is going too and keeps it until then
@@ -39,14 +53,17 @@ void Component::Destroy() {
 }
 
 TimerId Component::After(double delay, std::function<void()> fn) {
+  if (destroyed_) return 0;
   return engine().loop().After(this, delay, std::move(fn));
 }
 
 TimerId Component::Every(double period, std::function<void()> fn) {
+  if (destroyed_) return 0;
   return engine().loop().Every(this, period, std::move(fn));
 }
 
 TimerId Component::EachFrame(std::function<void(double)> fn) {
+  if (destroyed_) return 0;
   return engine().loop().EachFrame(this, std::move(fn));
 }
 
@@ -296,27 +313,48 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   return c;
 }
 
+void Node::RunDestroyHooks() {
+  destroyed_ = true;
+  // Hooks may add, destroy or move components and children; nothing is freed before the next frame, so
+  // the pointers stay valid, and the flags tell what is still to do.
+  std::vector<Component*> own;
+  for (auto& c : components_) own.push_back(c.get());
+  for (Component* c : own) c->RunDestroyHooks();
+  std::vector<Node*> children;
+  for (auto& child : children_) children.push_back(child.get());
+  for (Node* child : children) {
+    // A child that an earlier hook moved out (into the pool) is no longer ours to destroy.
+    if (child->parent_ == this && !child->destroyed_) child->RunDestroyHooks();
+  }
+}
+
+bool Node::RunOneWaitingHook(const std::vector<Node*>& subtree) {
+  for (Node* n : subtree) {
+    if (!n->destroyed_) {
+      n->RunDestroyHooks();
+      return true;
+    }
+    for (auto& c : n->components_) {
+      if (!c->destroyed_) {
+        c->RunDestroyHooks();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void Node::Destroy() {
   if (destroyed_) return;
+  RunDestroyHooks();
+  // A hook that destroyed an ancestor has already taken this subtree's work away, but parts of it may
+  // still wait for their hooks: they run now. What hooks added to nodes already done goes without hooks.
   std::vector<Node*> subtree;
-  CollectSubtree(subtree);
-  for (Node* n : subtree) n->destroyed_ = true;
-  std::vector<Component*> components;
-  for (Node* n : subtree) {
-    for (auto& c : n->components_) components.push_back(c.get());
+  while (true) {
+    subtree.clear();
+    CollectSubtree(subtree);
+    if (!RunOneWaitingHook(subtree)) break;
   }
-  for (Component* c : components) {
-    if (c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->enabled_) {
-      c->enabled_ = false;
-      c->OnDisable();
-    }
-    if (c->created_) c->OnDestroy();
-  }
-  // Hooks may have added children or components; they go too, so collect again.
-  subtree.clear();
-  CollectSubtree(subtree);
   std::unordered_set<Owner> owners;
   for (Node* n : subtree) {
     n->destroyed_ = true;
@@ -324,13 +362,11 @@ void Node::Destroy() {
     n->life_.reset();
     owners.insert(n);
     for (auto& c : n->components_) {
-      c->destroyed_ = true;
-      c->enabled_ = false;
-      c->life_.reset();
+      c->Retire();
       owners.insert(c.get());
     }
   }
-  engine_->CancelOwners(owners);
+  engine_->CancelOwners(owners, true);
   if (auto owned = Detach()) engine_->Bury(std::move(owned));
 }
 

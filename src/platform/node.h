@@ -9,20 +9,29 @@
 // Life cycle of a component: OnCreate once when it is created (for a template, after the whole tree is
 // built), OnEnable / OnDisable each time its node becomes active / inactive in the hierarchy,
 // OnFirstFrame on the first frame after its creation on which its node is active (the FirstFrame stage),
-// OnDestroy once when it or its node goes. Destroying a node runs the hooks of its whole subtree (each
-// component's OnDisable if it was enabled, then its OnDestroy, in hierarchy order), cancels every
-// timer, tween and pending load owned by those nodes and components without running their completion,
-// and takes the subtree out of the tree at once. The memory is freed at the start of the next frame, so
-// a node may destroy itself (or its window) from inside a click handler, a tween callback or a hook.
-// Destroying twice does nothing. Use Weak<T> to hold a node or component across frames.
+// OnDestroy once when it or its node goes.
+//
+// Destroying a node works top down: the node is marked destroyed and its own components get their hooks
+// (OnDisable if enabled, then OnDestroy); only then are its children collected, afresh, and each of them
+// goes the same way. So a destroy hook still finds its subtree alive below it and may move parts of it
+// out (a list gives its rows back to the pool, which deactivates them): what it moves out survives
+// intact. Whatever is left, hooks' additions included, is then marked destroyed; the timers, tweens,
+// pending loads and event listeners owned by those nodes and components end without running their
+// completion, and the subtree is taken out of the tree at once. The memory is freed at the start of the
+// next frame, so a node may destroy itself (or its window) from inside a click handler, a tween callback
+// or a hook. Until then a destroyed node or component takes no new work: its After, Every, EachFrame,
+// tweens and loads are refused. Destroying twice does nothing. Use Weak<T> to hold a node or component
+// across frames.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/event_bus.h"
 #include "platform/frame_loop.h"
 #include "platform/layout.h"
 
@@ -99,10 +108,21 @@ class Component {
   virtual void OnLayout() {}
   bool WantsLayout() const { return wants_layout; }
 
-  // Timers owned by this component: they end when it (or its node) is destroyed.
+  // Timers owned by this component: they end when it (or its node) is destroyed or parked in the pool.
+  // Once it is destroyed they are refused (0).
   TimerId After(double delay, std::function<void()> fn);
   TimerId Every(double period, std::function<void()> fn);
   TimerId EachFrame(std::function<void(double)> fn);
+
+  // Registers this->*fn on the game's event bus until this component is destroyed (parking in the pool
+  // keeps it): Listen<Event_更新金币>(&顶部页面::Fun_更新金币). A destroyed component listens to nothing.
+  template <class E, class C>
+  void Listen(void (C::*fn)(E&)) {
+    static_assert(std::is_base_of_v<Component, C>, "Listen takes an operation of the component's class");
+    if (destroyed_) return;
+    C* self = static_cast<C*>(this);
+    if (Bus().Register(self, fn)) listens_.push_back([self, fn] { Bus().Unregister(self, fn); });
+  }
 
   std::shared_ptr<LifeToken> Life();
 
@@ -113,6 +133,11 @@ class Component {
   friend class Node;
   friend class UiEngine;
   friend class Templates;
+  // OnDisable (if enabled) and OnDestroy, once; the component counts as destroyed from here on.
+  void RunDestroyHooks();
+  // The end of a destroyed component: its weak references read null, its listeners are unregistered.
+  void Retire();
+
   Node* node_ = nullptr;
   std::string type_name_;
   bool created_ = false;
@@ -120,6 +145,7 @@ class Component {
   bool destroyed_ = false;
   std::uint64_t created_frame_ = 0;
   std::shared_ptr<LifeToken> life_;
+  std::vector<std::function<void()>> listens_;  // each unregisters one Listen
 };
 
 // Where a node lies on the canvas: its pivot's canvas position, its total scale, and its own rectangle
@@ -147,6 +173,16 @@ class Node {
   bool clip_children = false;
   // A root that stays when the scene changes (the canvas, the event system).
   bool keep_across_scenes = false;
+
+  // What the template builder leaves for the layout stage (layout_groups.h).
+  struct LayoutInfo {
+    std::string template_path;  // set on the root of each template instance
+    // The size its template gave that root, on each axis it is not stretched along (−1 on one it is):
+    // a list places a pooled row at this size even after the pool's reset zeroed its corner offsets.
+    Vec2 design_size;
+    bool warned_empty = false;  // its 0×0 warning has been given
+  };
+  LayoutInfo layout_info;
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
@@ -249,6 +285,10 @@ class Node {
     for (auto& child : children_) child->Collect(out, include_inactive);
   }
   void CollectSubtree(std::vector<Node*>& out);
+  // Marks this node destroyed and runs its components' destroy hooks, then its children's, top down.
+  void RunDestroyHooks();
+  // Runs the hooks of the first node or component of the subtree still waiting for them; false if none.
+  static bool RunOneWaitingHook(const std::vector<Node*>& subtree);
   // Attaches without hooks; the template builder runs them once the whole tree exists.
   Component* Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Node> Detach();

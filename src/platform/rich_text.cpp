@@ -252,6 +252,11 @@ bool IsWide(char32_t c) {
 }
 }  // namespace
 
+TextMeasurer::TextMeasurer() {
+  static std::uint64_t next_id = 0;  // measurers are made on the main thread
+  id_ = ++next_id;
+}
+
 float TextMeasurer::Advance(char32_t c, float font_size) const {
   if (c == '\n') return 0;
   return IsWide(c) ? font_size : font_size * 0.5f;
@@ -279,9 +284,9 @@ TextLine MakeLine(const std::vector<Glyph>& glyphs, size_t begin, size_t end,
     const Glyph& g = glyphs[i];
     if (g.run != current_run) {
       current_run = g.run;
-      TextRun piece = runs[g.run];
-      piece.text.clear();
-      line.pieces.push_back(std::move(piece));
+      const TextRun& run = runs[g.run];
+      // The style without the run's text: a long text is one run, copied whole on every line otherwise.
+      line.pieces.push_back(TextRun{{}, run.color, run.bold, run.italic, run.size});
       line.height =
           std::max(line.height, measurer.LineHeight(runs[g.run].size.value_or(font_size)) * line_spacing);
     }

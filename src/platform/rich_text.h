@@ -7,6 +7,7 @@
 // tag that is not recognised, or a closing tag without its opening tag, is shown as typed. An opening
 // tag that is never closed styles the text up to the end. Measuring is behind TextMeasurer so that a
 // real font (the SDL front end) can replace the estimate that headless runs use.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,17 @@ std::string StripRichText(std::string_view text);
 
 class TextMeasurer {
  public:
+  TextMeasurer();
   virtual ~TextMeasurer() = default;
   // How far the pen moves after this character at this size.
   virtual float Advance(char32_t c, float font_size) const;
   virtual float LineHeight(float font_size) const;
+  // Unique among every measurer made: lines laid out with another measurer are stale, even when the
+  // new one happens to live at the old one's address.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::uint64_t id_;
 };
 
 // One line of a laid-out text: pieces of runs, left to right.

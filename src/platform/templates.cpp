@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/dev_log.h"
+#include "platform/layout_groups.h"
 #include "platform/rich_text.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
@@ -14,6 +15,29 @@
 // ---------------------------------------------------------------- Reading values
 
 namespace tmpl {
+
+namespace {
+// What the builder is working on, so that a bad value can be traced to its file and node.
+const std::string* building_file = nullptr;
+const Node* building_node = nullptr;
+}  // namespace
+
+BuildingScope::BuildingScope(const std::string* file, const Node* node)
+    : file_(building_file), node_(building_node) {
+  if (file) building_file = file;
+  building_node = node;
+}
+
+BuildingScope::~BuildingScope() {
+  building_file = file_;
+  building_node = node_;
+}
+
+std::string BuildingWhere() {
+  std::string where = building_file ? *building_file : std::string("(code)");
+  if (building_node) where += " (node " + building_node->Path() + ")";
+  return where;
+}
 
 std::optional<Vec2> ReadVec2(const Json& value) {
   if (value.is_number()) return Vec2{value.get<float>(), value.get<float>()};
@@ -37,7 +61,7 @@ std::optional<Color> ReadColor(const Json& value) {
 }
 
 void WarnBadValue(std::string_view key, const Json& value) {
-  devlog::Warn("template: bad value for \"{}\": {}", key, value.dump());
+  devlog::Warn("template {}: bad value for \"{}\": {}", BuildingWhere(), key, value.dump());
 }
 
 void CheckKeys(const Json& params, std::initializer_list<std::string_view> known, std::string_view what,
@@ -47,7 +71,8 @@ void CheckKeys(const Json& params, std::initializer_list<std::string_view> known
     const std::string& key = it.key();
     if (key.starts_with('_')) continue;
     if (std::find(known.begin(), known.end(), key) == known.end()) {
-      devlog::Warn("template: unknown key \"{}\" in {} at {}", key, what, where ? where->Path() : "");
+      devlog::Warn("template {}: unknown key \"{}\" in {} at {}", building_file ? *building_file : "(code)",
+                   key, what, where ? where->Path() : "");
     }
   }
 }
@@ -105,6 +130,11 @@ Templates::Templates(UiEngine& engine) : engine_(engine) {
   RegisterComponent<ScrollView>("ScrollView");
   RegisterComponent<InputField>("InputField");
   RegisterComponent<EventTrigger>("EventTrigger");
+  RegisterComponent<VerticalLayout>("VerticalLayout");
+  RegisterComponent<HorizontalLayout>("HorizontalLayout");
+  RegisterComponent<GridLayout>("GridLayout");
+  RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
+  RegisterComponent<LayoutElement>("LayoutElement");
 }
 
 std::filesystem::path Templates::Folder() const {
@@ -210,6 +240,7 @@ enum Key {
   kInputField,
   kScrollView,
   kEventTrigger,
+  kSet,
   kKeyCount
 };
 
@@ -217,7 +248,7 @@ constexpr std::string_view kKeyNames[kKeyCount] = {
     "name",       "active",      "style",       "template",      "anchors",    "anchor_min", "anchor_max",
     "pivot",      "pos",         "size",        "offset_min",    "offset_max", "scale",      "clip",
     "components", "children",    "styles",      "image",         "text",       "button",     "toggle",
-    "slider",     "input_field", "scroll_view", "event_trigger",
+    "slider",     "input_field", "scroll_view", "event_trigger", "set",
 };
 
 // The built-in controls by key, in the order in which they are attached.
@@ -246,6 +277,9 @@ struct Templates::Layers {
   std::array<const Json*, kKeyCount> keys{};
   std::array<std::array<const Json*, kMaxLayers>, kControlCount> controls{};
   std::array<size_t, kControlCount> control_layers{};
+  // Every layer's "components" list in order: a style's list and the node's own add up.
+  std::array<const Json*, kMaxLayers> component_lists{};
+  size_t component_layers = 0;
 
   void Add(const Json& layer, std::string_view source) {
     auto name = layer.find("name");
@@ -261,6 +295,14 @@ struct Templates::Layers {
         continue;
       }
       keys[*k] = &*it;
+      if (*k == kComponents) {
+        if (component_layers == kMaxLayers) {
+          devlog::Warn("template {}: more than {} styles set \"components\" (node {})", source, kMaxLayers,
+                       node);
+        } else {
+          component_lists[component_layers++] = &*it;
+        }
+      }
       for (size_t c = 0; c < kControlCount; ++c) {
         if (kControls[c].first != *k) continue;
         if (control_layers[c] == kMaxLayers) {
@@ -310,6 +352,31 @@ void Templates::AddLayers(const Json& desc, const Context& ctx, Layers& layers, 
   layers.Add(desc, ctx.source);
 }
 
+namespace {
+
+// Runs one step of building. An exception (a game component reading its settings carelessly) is
+// logged with the file and the node, and the build goes on without that step: a window that loads
+// over frames must never end the frame loop.
+template <class F>
+void Guarded(const std::string& source, std::string_view what, const Node* node, F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    devlog::Error("template {}: {} failed at {}: {}", source, what, node ? node->Path() : "?", e.what());
+  } catch (...) {
+    devlog::Error("template {}: {} failed at {}", source, what, node ? node->Path() : "?");
+  }
+}
+
+// The root of a template instance remembers the size it was given there, for lists that place it.
+void RecordDesignSize(Node& node) {
+  const RectTransform& rt = node.rect;
+  node.layout_info.design_size = {rt.anchor_min.x == rt.anchor_max.x ? rt.size_delta.x : -1,
+                                  rt.anchor_min.y == rt.anchor_max.y ? rt.size_delta.y : -1};
+}
+
+}  // namespace
+
 Node* Templates::BuildNode(const Json& desc, Node* parent, Context& ctx) {
   if (!desc.is_object()) {
     devlog::Error("template {}: a node must be an object, not {}", ctx.source, desc.dump());
@@ -331,19 +398,69 @@ Node* Templates::BuildNode(const Json& desc, Node* parent, Context& ctx) {
       inner.stack.push_back(path);
       node = BuildNode(*doc, parent, inner);
       if (node && !doc->contains("name")) node->set_name(std::string(LastSegment(path)));
+      if (node) node->layout_info.template_path = path;
     }
+  } else if (nested) {
+    tmpl::BuildingScope scope(&ctx.source, nullptr);
+    tmpl::WarnBadValue("template", *nested);
   }
   if (!node) {
     const Json* given = layers.keys[kName];
     std::string name = given && given->is_string() ? given->get<std::string>() : "Node";
     node = parent ? parent->AddChild(name) : engine_.CreateRoot(name);
   }
-  Apply(*node, layers, ctx);
-  // Children come from the node itself, never from a style.
-  if (auto children = desc.find("children"); children != desc.end() && children->is_array()) {
-    for (const Json& child : *children) BuildNode(child, node, ctx);
-  }
+  Fill(*node, desc, layers, ctx);
+  if (!node->layout_info.template_path.empty()) RecordDesignSize(*node);
   return node;
+}
+
+void Templates::Fill(Node& node, const Json& desc, const Layers& layers, Context& ctx) {
+  tmpl::BuildingScope scope(&ctx.source, &node);
+  Guarded(ctx.source, "setting up the node", &node, [&] { Apply(node, layers, ctx); });
+  // Children come from the node itself, never from a style.
+  if (auto children = desc.find("children"); children != desc.end()) {
+    if (children->is_array()) {
+      for (const Json& child : *children) {
+        Guarded(ctx.source, "building a child", &node, [&] { BuildNode(child, &node, ctx); });
+      }
+    } else {
+      tmpl::WarnBadValue("children", *children);
+    }
+  }
+  if (const Json* set = layers.keys[kSet]) ApplySet(node, *set, ctx);
+}
+
+void Templates::ApplySet(Node& node, const Json& set, Context& ctx) {
+  if (!set.is_object()) {
+    tmpl::WarnBadValue("set", set);
+    return;
+  }
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const std::string& target_name = it.key();
+    if (target_name.starts_with('_')) continue;
+    Node* target = target_name.find('/') != std::string::npos ? node.Find(target_name)
+                                                              : node.FindDescendant(target_name);
+    const std::string& of = node.layout_info.template_path;
+    if (!target) {
+      devlog::Warn("template {}: \"set\" names \"{}\", which is not under {}{}{}", ctx.source, target_name,
+                   node.Path(), of.empty() ? "" : " (template ", of.empty() ? "" : of + ")");
+      continue;
+    }
+    const Json& part = it.value();
+    if (!part.is_object()) {
+      tmpl::WarnBadValue(target_name, part);
+      continue;
+    }
+    if (part.contains("template")) {
+      devlog::Warn("template {}: \"set\" cannot swap the template of \"{}\"", ctx.source, target_name);
+    }
+    Guarded(ctx.source, "setting \"" + target_name + "\"", target, [&] {
+      Layers layers;
+      AddLayers(part, ctx, layers, 0);
+      layers.keys[kTemplate] = nullptr;
+      Fill(*target, part, layers, ctx);
+    });
+  }
 }
 
 namespace {
@@ -401,35 +518,77 @@ void ApplyLayout(Node& node, const Templates::Layers& layers) {
 
 void Templates::Apply(Node& node, const Layers& layers, Context& ctx) {
   const auto& keys = layers.keys;
-  if (keys[kName] && keys[kName]->is_string()) node.set_name(keys[kName]->get<std::string>());
+  if (const Json* name = keys[kName]) {
+    if (name->is_string()) {
+      node.set_name(name->get<std::string>());
+    } else {
+      tmpl::WarnBadValue("name", *name);
+    }
+  }
   ApplyLayout(node, layers);
-  if (keys[kActive] && keys[kActive]->is_boolean()) node.SetActive(keys[kActive]->get<bool>());
-  if (keys[kClip] && keys[kClip]->is_boolean()) node.clip_children = keys[kClip]->get<bool>();
+  for (auto [key, apply] :
+       {std::pair<Key, void (*)(Node&, bool)>{kActive, [](Node&n, bool v) { n.SetActive(v); }},
+        {kClip, [](Node&n, bool v) { n.clip_children = v; }}}) {
+    if (!keys[key]) continue;
+    if (keys[key]->is_boolean()) {
+      apply(node, keys[key]->get<bool>());
+    } else {
+      tmpl::WarnBadValue(kKeyNames[key], *keys[key]);
+    }
+  }
   for (size_t c = 0; c < kControlCount; ++c) {
     for (size_t l = 0; l < layers.control_layers[c]; ++l) {
       AddControl(node, kControls[c].second, *layers.controls[c][l], ctx);
     }
   }
-  if (const Json* list = keys[kComponents]) {
-    for (const Json& entry : *list) {
-      if (entry.is_string()) {
-        AddControl(node, entry.get<std::string>(), Json::object(), ctx);
-      } else if (entry.is_object() && entry.contains("type") && entry["type"].is_string()) {
-        Json params = entry;
-        params.erase("type");
-        AddControl(node, entry["type"].get<std::string>(), params, ctx);
-      } else {
-        tmpl::WarnBadValue("components", entry);
-      }
+  for (size_t l = 0; l < layers.component_layers; ++l) AddComponents(node, *layers.component_lists[l], ctx);
+}
+
+// Entries of a class the node already has (from a style, or its nested template) adjust that component.
+void Templates::AddComponents(Node& node, const Json& list, Context& ctx) {
+  if (!list.is_array()) {
+    tmpl::WarnBadValue("components", list);
+    return;
+  }
+  for (const Json& entry : list) {
+    if (entry.is_string()) {
+      AddControl(node, entry.get<std::string>(), Json::object(), ctx);
+    } else if (entry.is_object() && entry.contains("type") && entry["type"].is_string()) {
+      Json params = entry;
+      params.erase("type");
+      AddControl(node, entry["type"].get<std::string>(), params, ctx);
+    } else {
+      tmpl::WarnBadValue("components", entry);
     }
   }
 }
+
+namespace {
+// A game component that throws while reading its settings keeps what it had read: logged, never fatal.
+void LoadSettings(Component& c, std::string_view type, const Json& params, const std::string& source) {
+  auto report = [&](std::string_view why) {
+    devlog::Error("template {}: component \"{}\" at {} failed to read {}: {}", source, type, c.node().Path(),
+                  params.dump().substr(0, 160), why);
+  };
+  try {
+    c.Load(params);
+  } catch (const std::exception& e) {
+    report(e.what());
+  } catch (...) {
+    report("unknown exception");
+  }
+}
+}  // namespace
 
 void Templates::AddControl(Node& node, std::string_view type, const Json& params, Context& ctx) {
   // A nested template's node adjusted from outside: its component of that class takes the new settings.
   for (auto& existing : node.components()) {
     if (existing->type_name() == type && !existing->created_) {
-      existing->Load(params);
+      if (params.is_object()) {
+        LoadSettings(*existing, type, params, ctx.source);
+      } else {
+        tmpl::WarnBadValue(type, params);
+      }
       return;
     }
   }
@@ -440,7 +599,7 @@ void Templates::AddControl(Node& node, std::string_view type, const Json& params
   }
   Component* c = node.Attach(std::move(made));
   if (params.is_object()) {
-    c->Load(params);
+    LoadSettings(*c, type, params, ctx.source);
   } else {
     tmpl::WarnBadValue(type, params);
   }
@@ -453,15 +612,20 @@ void CollectNew(Node& node, std::vector<Component*>& out) {
 }
 }  // namespace
 
-Node* Templates::Build(const Json& desc, Node* parent, std::string_view source) {
-  Context ctx{std::string(source), desc.contains("styles") ? &desc["styles"] : nullptr, {}};
-  Node* root = BuildNode(desc, parent, ctx);
+Node* Templates::Finish(Node* root) {
   if (!root) return nullptr;
   std::vector<Component*> created;
   CollectNew(*root, created);
   Weak<Node> alive(root);
   engine_.RunCreationHooks(created);
   return alive.get();
+}
+
+Node* Templates::Build(const Json& desc, Node* parent, std::string_view source) {
+  Context ctx{std::string(source), desc.contains("styles") ? &desc["styles"] : nullptr, {}};
+  Node* root = nullptr;
+  Guarded(ctx.source, "building", parent, [&] { root = BuildNode(desc, parent, ctx); });
+  return Finish(root);
 }
 
 Node* Templates::Instantiate(std::string_view path, Node* parent) {
@@ -471,12 +635,11 @@ Node* Templates::Instantiate(std::string_view path, Node* parent) {
     return nullptr;
   }
   Context ctx{std::string(path), doc->contains("styles") ? &(*doc)["styles"] : nullptr, {std::string(path)}};
-  Node* root = BuildNode(*doc, parent, ctx);
+  Node* root = nullptr;
+  Guarded(ctx.source, "building", parent, [&] { root = BuildNode(*doc, parent, ctx); });
   if (!root) return nullptr;
   if (!doc->contains("name")) root->set_name(std::string(LastSegment(path)));
-  std::vector<Component*> created;
-  CollectNew(*root, created);
-  Weak<Node> alive(root);
-  engine_.RunCreationHooks(created);
-  return alive.get();
+  root->layout_info.template_path = std::string(path);
+  RecordDesignSize(*root);
+  return Finish(root);
 }

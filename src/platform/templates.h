@@ -9,6 +9,15 @@
 //   "style"       a style name, or a list of them (later ones win); the node's own keys win over all
 //   "template"    path of another template to instantiate here; this node's keys then adjust its root
 //                 and its "children" are added after the nested template's own children
+//   "set"         adjusts descendants of this node (typically of its nested template) without writing
+//                 them out again: {"<name or relative path>": {partial node}, …}. A name is the first
+//                 descendant of that name in hierarchy order, a path ("Viewport/Content") goes child by
+//                 child. The partial node takes the same keys as any node and applies like the outer
+//                 keys of a nested template: a control's settings merge key by key, other keys replace,
+//                 "children" are added, and it may have a "set" of its own. A name that matches nothing
+//                 is logged with the file and the nested template. E.g.
+//                   {"template": "常用/控件/按钮", "name": "Button_升级", "size": [200, 80],
+//                    "set": {"Text": {"text": {"text": "升级"}}}}
 //   "anchors"     "stretch", "center", "top", "bottom", "left", "right", "top-left", "top-right",
 //                 "bottom-left", "bottom-right", "top-stretch", "bottom-stretch", "left-stretch",
 //                 "right-stretch", "center-stretch" (middle row, full width) or [min x, min y, max x, max y]
@@ -17,13 +26,37 @@
 //   "clip"        true: children are drawn and pressed only inside this node
 //   "image", "text", "button", "toggle", "slider", "scroll_view", "input_field", "event_trigger":
 //                 a built-in control with its settings ({} for the defaults)
-//   "components"  registered component names, or {"type": name, …settings} objects
+//   "components"  registered component names, or {"type": name, …settings} objects; the lists of a
+//                 node's styles and its own add up, and an entry of a class the node already has (from
+//                 a style or its nested template) adjusts that component key by key
 //   "children"    the child nodes, in order
 // Keys starting with "_" are comments. The root may also hold "styles": a table of named styles
 // (partial nodes) for this file; they are looked up before the shared styles in UI/styles.json. A style
 // may name a base style of its own with "style". A node's own keys win over its styles, later styles
 // over earlier ones: the settings of a control ("text": {…}) merge key by key, anything else is replaced.
 // Styles carry no children.
+//
+// List layout (layout_groups.h) is declared as components:
+//   {"type": "VerticalLayout", "spacing": 10, "padding": [left, right, top, bottom] or one number,
+//    "alignment": "top-left" (or "top", "center", … as for texts), "expand": true (rows take the width)}
+//   {"type": "HorizontalLayout", …the same; "expand": children take the height}
+//   {"type": "GridLayout", "cell_size": [w, h], "spacing": [x, y], "columns": n (0: as many as fit),
+//    "padding", "alignment"}
+//   {"type": "ContentSizeFitter", "vertical": true, "horizontal": false}: the node takes the preferred
+//    size of the group on it (without a group, the height of its text)
+//   {"type": "LayoutElement", "preferred_width": w, "preferred_height": h, "ignore_layout": false} on a
+//    child ("ignore_layout": placed by hand). A group places its active children in hierarchy order by
+//    their corner offsets every frame; a template's root remembers the size its template gave it, so a
+//    pooled row whose offsets were reset still lands at that size. A row or a template root that ends
+//    up 0×0 is logged once. The shared styles "列表内容" (a vertical list's content) and "横排内容" (a
+//    horizontal strip's) carry a group and a fitter; a node adjusts them with its own entries.
+// Reusable controls live under 常用/控件/: 按钮 (a labelled button), 整数输入框 (an integer field with a
+// placeholder), 滑动条 (a slider), 滚动列表 (a scroll view whose Viewport/Content is a fitted vertical
+// list) and 加速按钮 (a boost button whose Image_冷却 overlay lets presses through).
+//
+// Reading never fails an instantiation: a value of the wrong type is logged with the file, the node
+// and the key, and the setting keeps its default; a component whose Load throws is logged the same way
+// and keeps what it had read.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -80,8 +113,14 @@ class Templates {
   const Json* FindStyle(const Json* table, const std::string& name);
   void AddLayers(const Json& desc, const Context& ctx, Layers& layers, int depth);
   Node* BuildNode(const Json& desc, Node* parent, Context& ctx);
+  // Applies a node's keys, builds its children and applies its "set".
+  void Fill(Node& node, const Json& desc, const Layers& layers, Context& ctx);
+  void ApplySet(Node& node, const Json& set, Context& ctx);
+  // Runs the creation hooks of a new tree.
+  Node* Finish(Node* root);
   void Apply(Node& node, const Layers& layers, Context& ctx);
   void AddControl(Node& node, std::string_view type, const Json& params, Context& ctx);
+  void AddComponents(Node& node, const Json& list, Context& ctx);
 
   UiEngine& engine_;
   std::optional<std::filesystem::path> folder_;
@@ -97,7 +136,23 @@ namespace tmpl {
 std::optional<Vec2> ReadVec2(const Json& value);
 // "#rrggbb[aa]", a colour name, or [r, g, b(, a)] in 0–1.
 std::optional<Color> ReadColor(const Json& value);
+// Logs a value of the wrong type, naming the template file and node being built (when building).
 void WarnBadValue(std::string_view key, const Json& value);
+// While it lives, bad values are reported against this file (when given) and node; the builder keeps one
+// for each node it sets up, so a component's Load needs nothing to name where its settings came from.
+class BuildingScope {
+ public:
+  BuildingScope(const std::string* file, const Node* node);
+  ~BuildingScope();
+  BuildingScope(const BuildingScope&) = delete;
+  BuildingScope& operator=(const BuildingScope&) = delete;
+
+ private:
+  const std::string* file_;
+  const Node* node_;
+};
+// "UI/升级窗口 (node 升级窗口/Button_升级)", or "(code)" outside a build.
+std::string BuildingWhere();
 // Sets out from params[key] when the key is there; a value of the wrong type is logged and skipped.
 template <class T>
 void Read(const Json& params, const char* key, T& out) {

@@ -290,6 +290,10 @@ double Tween::Elapsed() const {
 // ---------------------------------------------------------------- Sequence
 
 Sequence& Sequence::Add(double at, const Tween& tween, bool move_end) {
+  if (!s_ && tween.s_ && !tween.s_->started) {
+    tween_detail::Kill(*tween.s_);  // meant for a sequence that was refused: it must not play alone
+    return *this;
+  }
   if (!s_ || !tween.s_ || tween.s_ == s_) return *this;
   State& child = *tween.s_;
   if (child.nested || child.started) {
@@ -354,6 +358,7 @@ Sequence& Sequence::InsertCallback(double at, std::function<void()> fn) {
 
 Tween TweenManager::Make(Owner owner, double duration, std::function<void(State&)> capture,
                          std::function<void(State&, float)> apply) {
+  if (OwnerGone(owner)) return Tween();
   auto s = std::make_shared<State>();
   s->owner = owner;
   s->duration = std::max(duration, 0.0);
@@ -373,6 +378,7 @@ Tween TweenManager::Float(Owner owner, std::function<float()> get, std::function
 }
 
 Tween TweenManager::Scale(Node& node, Vec2 to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from = n->rect.local_scale; },
@@ -380,6 +386,7 @@ Tween TweenManager::Scale(Node& node, Vec2 to, double duration) {
 }
 
 Tween TweenManager::AnchorPos(Node& node, Vec2 to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from = n->rect.anchored_position; },
@@ -389,6 +396,7 @@ Tween TweenManager::AnchorPos(Node& node, Vec2 to, double duration) {
 }
 
 Tween TweenManager::AnchorPosX(Node& node, float to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from.x = n->rect.anchored_position.x; },
@@ -398,6 +406,7 @@ Tween TweenManager::AnchorPosX(Node& node, float to, double duration) {
 }
 
 Tween TweenManager::AnchorPosY(Node& node, float to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from.y = n->rect.anchored_position.y; },
@@ -407,6 +416,7 @@ Tween TweenManager::AnchorPosY(Node& node, float to, double duration) {
 }
 
 Tween TweenManager::Size(Node& node, Vec2 to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from = n->rect.size_delta; },
@@ -414,6 +424,7 @@ Tween TweenManager::Size(Node& node, Vec2 to, double duration) {
 }
 
 Tween TweenManager::Height(Node& node, float to, double duration) {
+  if (node.IsDestroyed()) return Tween();
   Node* n = &node;
   return Make(
       n, duration, [n](State& s) { s.from.y = n->rect.size_delta.y; },
@@ -421,6 +432,7 @@ Tween TweenManager::Height(Node& node, float to, double duration) {
 }
 
 Tween TweenManager::Fill(Image& image, float to, double duration) {
+  if (image.IsDestroyed()) return Tween();
   Image* img = &image;
   return Make(
       img, duration, [img](State& s) { s.from.x = img->fill_amount(); },
@@ -428,6 +440,7 @@ Tween TweenManager::Fill(Image& image, float to, double duration) {
 }
 
 Tween TweenManager::Alpha(Graphic& graphic, float to, double duration) {
+  if (graphic.IsDestroyed()) return Tween();
   Graphic* g = &graphic;
   return Make(
       g, duration, [g](State& s) { s.from.x = g->alpha(); },
@@ -435,6 +448,7 @@ Tween TweenManager::Alpha(Graphic& graphic, float to, double duration) {
 }
 
 Tween TweenManager::SliderValue(Slider& slider, float to, double duration) {
+  if (slider.IsDestroyed()) return Tween();
   Slider* sl = &slider;
   return Make(
       sl, duration, [sl](State& s) { s.from.x = sl->value(); },
@@ -442,6 +456,7 @@ Tween TweenManager::SliderValue(Slider& slider, float to, double duration) {
 }
 
 Sequence TweenManager::MakeSequence(Owner owner) {
+  if (OwnerGone(owner)) return Sequence();
   auto s = std::make_shared<State>();
   s->owner = owner;
   s->is_sequence = true;

@@ -4,7 +4,10 @@
 //
 // A tween reads its starting value when it starts (after its delay, on the first frame it runs), so it
 // moves from wherever the value is at that moment. The default easing is out-quadratic. Every tween has
-// an owner (the node or component it moves, or the owner given); destroying the owner kills the tween.
+// an owner (the node or component it moves, or the owner given); destroying the owner kills the tween,
+// and so does parking the owner's object in the pool. A factory asked for a tween on an owner that has
+// gone (a destroyed node or component, not yet freed) returns a dead handle and moves nothing; a tween
+// appended to such a dead sequence is killed rather than left to play on its own.
 // Kill() stops a tween where it is without running its completion; Complete() jumps to the end and runs
 // it. A tween or sequence may kill itself, or start new tweens, from its own callbacks.
 //
@@ -111,10 +114,16 @@ class TweenManager {
   void KillOwner(Owner owner);
   void KillOwners(const std::unordered_set<Owner>& owners);
   void KillAll();
+  // Tweens and sequences that play on their own (not the parts of a sequence), unfinished.
   size_t ActiveCount() const;
 
+  // Whether an owner has gone; the engine plugs it in (null: none ever goes).
+  void SetOwnerGone(std::function<bool(Owner)> gone) { owner_gone_ = std::move(gone); }
+
  private:
+  bool OwnerGone(Owner owner) const { return owner && owner_gone_ && owner_gone_(owner); }
   Tween Make(Owner owner, double duration, std::function<void(tween_detail::State&)> capture,
              std::function<void(tween_detail::State&, float)> apply);
   std::vector<std::shared_ptr<tween_detail::State>> tweens_;
+  std::function<bool(Owner)> owner_gone_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dev_log.h"
+#include "platform/layout_groups.h"
 #include "platform/widgets.h"
 
 UiEngine::UiEngine(FrameLoop& loop)
@@ -24,6 +25,9 @@ UiEngine::UiEngine(FrameLoop& loop)
     RunRender();
     audio_->Update(dt);
   });
+  auto gone = [this](Owner owner) { return OwnerGone(owner); };
+  loop_.SetOwnerGone(gone);
+  tweens_.SetOwnerGone(gone);
 }
 
 UiEngine::~UiEngine() {
@@ -32,6 +36,7 @@ UiEngine::~UiEngine() {
        {Stage::Input, Stage::AsyncLoads, Stage::FirstFrame, Stage::Tweens, Stage::Layout, Stage::Render}) {
     loop_.SetStage(s, nullptr);
   }
+  loop_.SetOwnerGone(nullptr);
   // Owned work captures nodes; it must not outlive them.
   for (auto& root : roots_) {
     std::vector<Node*> subtree;
@@ -155,11 +160,23 @@ void UiEngine::RunFirstFrames() {
 }
 
 void UiEngine::CancelOwner(Owner owner) {
-  CancelOwners({owner});
+  CancelOwners({owner}, false);
 }
 
-void UiEngine::CancelOwners(const std::unordered_set<Owner>& owners) {
-  for (Owner o : owners) loop_.CancelOwner(o);
+void UiEngine::CancelSubtree(Node& node) {
+  std::vector<Node*> subtree;
+  node.CollectSubtree(subtree);
+  std::unordered_set<Owner> owners;
+  for (Node* n : subtree) {
+    owners.insert(n);
+    for (auto& c : n->components_) owners.insert(c.get());
+  }
+  CancelOwners(owners, false);
+}
+
+void UiEngine::CancelOwners(const std::unordered_set<Owner>& owners, bool gone) {
+  if (gone) gone_.insert(owners.begin(), owners.end());
+  loop_.CancelOwners(owners);
   tweens_.KillOwners(owners);
   for (auto& load : loads_) {
     if (load.owner && owners.contains(load.owner)) load.alive = false;
@@ -171,6 +188,23 @@ void UiEngine::CollectGarbage() {
   std::erase_if(first_frames_, [](const Weak<Component>& c) { return !c; });
   dead_components_.clear();
   dead_nodes_.clear();
+  // Their addresses may now be reused by new objects, which must be able to take work.
+  gone_.clear();
+}
+
+namespace {
+size_t LiveNodesIn(const Node& n) {
+  if (n.IsDestroyed()) return 0;
+  size_t count = 1;
+  for (size_t i = 0; i < n.ChildCount(); ++i) count += LiveNodesIn(*n.Child(i));
+  return count;
+}
+}  // namespace
+
+size_t UiEngine::NodeCount() const {
+  size_t count = 0;
+  for (auto& root : roots_) count += LiveNodesIn(*root);
+  return count;
 }
 
 // ---------------------------------------------------------------- Loading
@@ -184,6 +218,7 @@ std::optional<std::string> UiEngine::LoadText(std::string_view path) {
 }
 
 void UiEngine::Queue(Owner owner, std::function<void()> complete) {
+  if (OwnerGone(owner)) return;
   loads_.push_back({loop_.FrameCount(), owner, true, std::move(complete)});
 }
 
@@ -229,13 +264,61 @@ void UiEngine::RunAsyncLoads() {
 
 namespace {
 
-void LayoutIn(Node& n) {
+// What the first pass saw, for the later ones: nodes are kept in hierarchy order, so walking them
+// backwards visits children before their parents.
+struct LayoutWork {
+  std::vector<Node*> arranged;  // nodes with a layout group or a fitter
+  std::vector<ScrollView*> scroll_views;
+  std::vector<Node*> template_roots;
+};
+
+// Pass 1, top-down: texts fit their height at the width their list gave them.
+void LayoutIn(Node& n, LayoutWork& work) {
   if (!n.ActiveInHierarchy()) return;
+  LayoutGroup* group = nullptr;
+  bool fitted = false;
   for (size_t i = 0; i < n.components().size(); ++i) {
     Component* c = n.components()[i].get();
-    if (c->WantsLayout()) c->OnLayout();
+    if (c->IsDestroyed()) continue;
+    if (auto* g = dynamic_cast<LayoutGroup*>(c); g && !group) group = g;  // the first, as Arrange takes
+    if (dynamic_cast<ContentSizeFitter*>(c)) fitted = true;
+    if (auto* view = dynamic_cast<ScrollView*>(c)) {
+      work.scroll_views.push_back(view);
+    } else if (c->WantsLayout()) {
+      c->OnLayout();
+    }
   }
-  for (size_t i = 0; i < n.ChildCount(); ++i) LayoutIn(*n.Child(i));
+  if (group) group->SizeChildren();
+  if (group || fitted) work.arranged.push_back(&n);
+  if (!n.layout_info.template_path.empty()) work.template_roots.push_back(&n);
+  for (size_t i = 0; i < n.ChildCount(); ++i) LayoutIn(*n.Child(i), work);
+}
+
+// Pass 2, bottom-up: a nested fitted content has its size before its parent arranges it.
+void Arrange(const LayoutWork& work) {
+  for (size_t i = work.arranged.size(); i-- > 0;) {
+    Node* n = work.arranged[i];
+    if (n->IsDestroyed() || !n->ActiveInHierarchy()) continue;
+    if (auto* group = n->GetComponent<LayoutGroup>()) {
+      group->Arrange();
+    } else if (auto* fitter = n->GetComponent<ContentSizeFitter>()) {
+      fitter->FitAlone();
+    }
+  }
+}
+
+// A window or row that collapsed to nothing is invisible and cannot be pressed: say so, once. A
+// template made to be a point (a floating text's anchor) is left alone.
+void WarnEmptyRoots(const LayoutWork& work) {
+  for (Node* n : work.template_roots) {
+    Node::LayoutInfo& info = n->layout_info;
+    if (info.warned_empty || n->IsDestroyed() || !n->ActiveInHierarchy()) continue;
+    if (info.design_size == Vec2{0, 0}) continue;
+    Vec2 size = n->Size();
+    if (size.x > 0 || size.y > 0) continue;
+    info.warned_empty = true;
+    devlog::Warn("layout: {} (template {}) is 0×0", n->Path(), info.template_path);
+  }
 }
 
 void DrawIn(const Node& n, const Placement& place, Renderer& r) {
@@ -256,7 +339,14 @@ void DrawIn(const Node& n, const Placement& place, Renderer& r) {
 }  // namespace
 
 void UiEngine::RunLayout() {
-  for (Node* root : Roots()) LayoutIn(*root);
+  LayoutWork work;
+  for (Node* root : Roots()) LayoutIn(*root, work);
+  Arrange(work);
+  // Pass 3: the limits of a scroll view follow its content as fitted on this frame.
+  for (ScrollView* view : work.scroll_views) {
+    if (!view->IsDestroyed() && view->node().ActiveInHierarchy()) view->OnLayout();
+  }
+  WarnEmptyRoots(work);
 }
 
 void UiEngine::RunRender() {

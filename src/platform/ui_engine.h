@@ -6,11 +6,18 @@
 //   AsyncLoads  completes the loads asked for on earlier frames (templates, texts, clips)
 //   FirstFrame  first-frame hooks of components created on earlier frames
 //   Tweens      advances every tween
-//   Layout      text heights and scroll limits
+//   Layout      text heights, list layout and fitters, then scroll limits (see layout_groups.h)
 //   Render      draws the tree (when a renderer is set) and services the audio device
 //
 // Headless runs have no renderer and a NullAudio; tests make an engine of their own on their own loop.
 // The frame loop must outlive the engine.
+//
+// Ownership: every timer, tween and pending load has an owner (a node, a component, or null for the
+// game's own). Destroying a node or component cancels what it owns without running any completion, and
+// until its memory is freed (the next frame's Input stage) the owner counts as gone: the frame loop, the
+// tween manager and the loaders refuse new work for it, so a late request from a closing window is
+// dropped instead of calling into freed memory. Parking a subtree in the pool cancels its work the same
+// way (CancelSubtree) but leaves it able to take new work when it is reused.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,7 +76,8 @@ class UiEngine {
   // A new instance of a template, its creation hooks already run; null (and a log line) if missing.
   Node* Instantiate(std::string_view path, Node* parent = nullptr);
   // The same on a later frame: done runs in the AsyncLoads stage (null for a missing template), never
-  // within this call. A destroyed owner cancels the load.
+  // within this call. An owner destroyed before the load completes cancels it (the instance is never
+  // made); an owner that has already gone is refused at once.
   void InstantiateAsync(std::string path, std::function<void(Node*)> done, Owner owner = nullptr);
   std::optional<std::string> LoadText(std::string_view path);
   void LoadTextAsync(std::string path, std::function<void(std::optional<std::string>)> done,
@@ -80,8 +88,17 @@ class UiEngine {
   // --- Ownership
   // Cancels the owner's timers, tweens and pending loads without running their completion.
   void CancelOwner(Owner owner);
+  // The same for every node and component of a subtree (its event listeners stay): a pooled object
+  // that waits for reuse must not go on ticking.
+  void CancelSubtree(Node& node);
+  // Whether an owner was destroyed and is not yet freed.
+  bool OwnerGone(Owner owner) const { return owner && gone_.contains(owner); }
   // Frees destroyed nodes and components now. Never call it from inside a callback.
   void CollectGarbage();
+
+  // --- Debugging counts (with FrameLoop::PendingCount, TweenManager::ActiveCount, Bus().TotalCount())
+  // Live nodes under every root, the pool's included.
+  size_t NodeCount() const;
 
   // --- The stage work (the frame loop calls these; tests may too)
   void RunAsyncLoads();
@@ -104,7 +121,8 @@ class UiEngine {
   void Queue(Owner owner, std::function<void()> complete);
   // OnCreate for each new component in order, then OnEnable for those on active nodes.
   void RunCreationHooks(const std::vector<Component*>& created);
-  void CancelOwners(const std::unordered_set<Owner>& owners);
+  // gone: the owners were destroyed, so they take no new work until they are freed.
+  void CancelOwners(const std::unordered_set<Owner>& owners, bool gone);
   void Bury(std::unique_ptr<Node> node) { dead_nodes_.push_back(std::move(node)); }
   void Bury(std::unique_ptr<Component> component) { dead_components_.push_back(std::move(component)); }
   std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
@@ -123,4 +141,5 @@ class UiEngine {
   std::vector<PendingLoad> loads_;
   std::vector<std::unique_ptr<Node>> dead_nodes_;
   std::vector<std::unique_ptr<Component>> dead_components_;
+  std::unordered_set<Owner> gone_;  // destroyed since the last collection
 };

@@ -94,8 +94,17 @@ void Image::Load(const Json& params) {
 
 // ---------------------------------------------------------------- Text
 
+namespace {
+// Stamps of layouts and parses, shared by every text: a renderer keeps its drawings by text address,
+// and a new text at a freed one's address must never match the old drawing.
+std::uint64_t NextTextStamp() {
+  static std::uint64_t stamp = 0;  // texts live on the main thread
+  return ++stamp;
+}
+}  // namespace
+
 const std::vector<TextRun>& Text::Runs() const {
-  if (!parsed_ || parsed_source_ != text || parsed_rich_ != rich) {
+  if (runs_stamp_ == 0 || parsed_rich_ != rich || parsed_source_ != text) {
     if (rich) {
       runs_ = ParseRichText(text);
     } else {
@@ -104,7 +113,7 @@ const std::vector<TextRun>& Text::Runs() const {
     }
     parsed_source_ = text;
     parsed_rich_ = rich;
-    parsed_ = true;
+    runs_stamp_ = NextTextStamp();
   }
   return runs_;
 }
@@ -115,14 +124,44 @@ std::string Text::PlainText() const {
   return out;
 }
 
-std::vector<TextLine> Text::Lines() const {
-  return LayoutText(Runs(), font_size, node().Size().x, wrap, line_spacing, engine().text_measurer());
+Text::LayoutInputs Text::CurrentInputs() const {
+  Runs();
+  LayoutInputs in;
+  in.runs_stamp = runs_stamp_;
+  in.measurer = engine().text_measurer().id();
+  in.font_size = font_size;
+  // A text that does not wrap is laid out the same at any width: a width tween costs nothing.
+  in.width = wrap ? node().Size().x : 0;
+  in.line_spacing = line_spacing;
+  in.wrap = wrap;
+  in.bold = bold;
+  return in;
+}
+
+void Text::Relayout() const {
+  LayoutInputs in = CurrentInputs();
+  if (layout_stamp_ != 0 && in == laid_out_) return;
+  lines_ = LayoutText(runs_, font_size, in.width, wrap, line_spacing, engine().text_measurer());
+  height_ = 0;
+  for (const auto& line : lines_) height_ += line.height;
+  laid_out_ = in;
+  layout_stamp_ = NextTextStamp();
+  ++layout_count_;
+}
+
+const std::vector<TextLine>& Text::Lines() const {
+  Relayout();
+  return lines_;
 }
 
 float Text::PreferredHeight() const {
-  float height = 0;
-  for (const auto& line : Lines()) height += line.height;
-  return height;
+  Relayout();
+  return height_;
+}
+
+std::uint64_t Text::LayoutStamp() const {
+  Relayout();
+  return layout_stamp_;
 }
 
 void Text::OnLayout() {
@@ -494,15 +533,24 @@ void InputField::Load(const Json& params) {
   tmpl::CheckKeys(params,
                   {"text", "content_type", "character_limit", "interactable", "text_node", "placeholder"},
                   "input field", &node());
-  tmpl::Read(params, "character_limit", character_limit);
+  if (auto it = params.find("character_limit"); it != params.end()) {
+    if (it->is_number_integer() && it->get<long long>() >= 0) {
+      character_limit = it->get<size_t>();
+    } else {
+      tmpl::WarnBadValue("character_limit", *it);
+    }
+  }
   tmpl::Read(params, "interactable", interactable);
   tmpl::Read(params, "text_node", text_path);
   tmpl::Read(params, "placeholder", placeholder_path);
   tmpl::ReadChoice<ContentType>(params, "content_type",
                                 {{"standard", ContentType::Standard}, {"integer", ContentType::Integer}},
                                 content_type);
-  if (auto it = params.find("text"); it != params.end() && it->is_string())
-    text_ = Filter(it->get<std::string>(), "");
+  if (params.contains("text")) {
+    std::string text = text_;
+    tmpl::Read(params, "text", text);
+    text_ = Filter(text, "");
+  }
 }
 
 // ---------------------------------------------------------------- EventTrigger

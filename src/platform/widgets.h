@@ -8,6 +8,7 @@
 // changes; the *WithoutNotify forms do not. Child nodes that a control drives (a toggle's checkmark,
 // a slider's fill and handle, a scroll view's viewport and content, an input field's text and
 // placeholder) are named by paths relative to the control's node and found when it is created.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class Image : public Graphic {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
+// A text is laid out (its tags parsed, its lines broken) once per change of what the layout reads: the
+// text, the rich flag, font size, wrap, bold, line spacing, the width when it wraps, and the engine's
+// measurer. The layout stage and the renderer both read the kept lines.
 class Text : public Graphic {
  public:
   Text() {
@@ -77,17 +81,38 @@ class Text : public Graphic {
   const std::vector<TextRun>& Runs() const;
   // The text without its tags, as the player reads it.
   std::string PlainText() const;
-  // The lines for the node's current width.
-  std::vector<TextLine> Lines() const;
+  // The lines for the node's current width; valid until the next call after a change.
+  const std::vector<TextLine>& Lines() const;
   float PreferredHeight() const;
+  // Changes whenever the lines are laid out again, and differs between any two layouts of any texts,
+  // so a drawing made from one layout can tell that it is stale.
+  std::uint64_t LayoutStamp() const;
+  // How many times this text was laid out.
+  std::uint64_t layout_count() const { return layout_count_; }
   void OnLayout() override;
   void Load(const Json& params) override;
 
  private:
+  // What the kept lines were made from.
+  struct LayoutInputs {
+    std::uint64_t runs_stamp = 0;
+    std::uint64_t measurer = 0;
+    float font_size = 0, width = 0, line_spacing = 0;
+    bool wrap = false, bold = false;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs CurrentInputs() const;
+  void Relayout() const;
+
   mutable std::string parsed_source_;
   mutable bool parsed_rich_ = true;
-  mutable bool parsed_ = false;
+  mutable std::uint64_t runs_stamp_ = 0;  // 0: never parsed
   mutable std::vector<TextRun> runs_;
+  mutable LayoutInputs laid_out_;
+  mutable std::uint64_t layout_stamp_ = 0;  // 0: never laid out
+  mutable std::uint64_t layout_count_ = 0;
+  mutable std::vector<TextLine> lines_;
+  mutable float height_ = 0;
 };
 
 class Button : public Component {
@@ -172,7 +197,9 @@ class Slider : public Component {
 
 // A viewport that shows part of a larger content node and moves it when dragged or scrolled. The
 // scroll offset is how far the content has moved from its start: y grows as the player scrolls down,
-// x as they scroll right; it stays between zero and the content's overhang.
+// x as they scroll right; it stays between zero and the content's overhang. Its OnLayout runs in the
+// last pass of the Layout stage, after the list layout has fitted the content on that frame, so a
+// content that shrank brings the offset back within the new limits at once.
 class ScrollView : public Component {
  public:
   ScrollView() { wants_layout = true; }

@@ -7,6 +7,8 @@
 #include "ui/resources.h"
 #include "ui/ui_manager.h"
 
+CARTLINE_PANEL(确定框);
+
 namespace {
 
 // No-break spaces keep the text widget from breaking lines at the spaces of a long text.

@@ -118,14 +118,17 @@ class Mod_无限列表 {
   void Show(int i) {
     nowShowItems[i] = nullptr;
     std::weak_ptr<int> alive = life_;
-    Pool().GetObj(itemResName, [this, alive, i, name = itemResName](Node* row) {
-      // The list went while its row was loading.
-      if (alive.expired() || !content) {
-        Pool().PushObj(name, row);
-        return;
-      }
-      Arrived(i, row);
-    });
+    Pool().GetObj(
+        itemResName,
+        [this, alive, i, name = itemResName](Node* row) {
+          // The list went while its row was loading.
+          if (alive.expired() || !content) {
+            Pool().PushObj(name, row);
+            return;
+          }
+          Arrived(i, row);
+        },
+        content.get());
   }
 
   void Arrived(int i, Node* row) {

@@ -7,6 +7,8 @@
 #include "ui/resources.h"
 #include "ui/ui_manager.h"
 
+CARTLINE_PANEL(信息框);
+
 void 信息框::OnCreate() {
   是否开启动画 = true;
   Mod_ui基类::OnCreate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,26 @@ float Mod_方法::Fun_保留两位小数(float a) {
   char two[32];
   std::snprintf(two, sizeof two, "%s%llde-2", negative ? "-" : "", hundredths);
   return std::strtof(two, nullptr);
+}
+
+std::string Mod_方法::Fun_小数文本(float a) {
+  float rounded = Fun_保留两位小数(a);
+  if (rounded == 0) rounded = 0;  // -0 and +0 compare equal: both show as "0"
+  // The shortest digits that read back as this float: the two-decimal text it was made from.
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed);
+  if (error != std::errc()) return std::to_string(rounded);
+  return std::string(text, end);
+}
+
+std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, std::int32_t 默认值) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 默认值;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 std::string Mod_方法::Fun_随机生成字母(int Length) {

@@ -1,6 +1,7 @@
 #pragma once
 // Number, time and random helpers that the whole game shares.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ struct Mod_方法 {
   static Color Fun_转换颜色(std::string_view color);
   // 2.675 → 2.68: the float as a 7-digit decimal, to two places with halves away from zero.
   static float Fun_保留两位小数(float a);
+  // A float for the screen: Fun_保留两位小数, then the shortest decimal that reads back as it: 0.4 →
+  // "0.4", 6 → "6", 2.345 → "2.35". A value that rounds to zero shows "0", never "-0".
+  static std::string Fun_小数文本(float a);
+  // What the player typed into a number field, as a 32-bit integer. An empty field (or only spaces) is
+  // the caller's default; anything that is not a whole number in 32 bits ("-", "12a", "99999999999")
+  // is nothing, so the caller stops before it changes anything. Negative numbers are read: callers that
+  // take none refuse them themselves.
+  static std::optional<std::int32_t> Fun_读取整数(std::string_view text, std::int32_t 默认值);
 
   static std::string Fun_随机生成字母(int Length);
   // True with a chance of a percent.

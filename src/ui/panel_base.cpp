@@ -1,44 +1,111 @@
 #include "ui/panel_base.h"
 
+#include "platform/templates.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
 #include "ui/mod_singleton.h"
 #include "ui/sound.h"
+#include "ui/ui_manager.h"
+
+// A plain panel for templates that only need their controls gathered and their presses sounded.
+CARTLINE_PANEL(Mod_ui基类);
 
 void Mod_ui基类::OnCreate() {
   rectTransform = &node();
-  Init();
+  // An inactive object has no active controls yet: the first enable hook gathers them instead.
+  if (node().ActiveInHierarchy()) Gather();
+}
+
+void Mod_ui基类::OnEnable() {
+  Gather();
 }
 
 void Mod_ui基类::Load(const Json& params) {
   Component::Load(params);
-  if (auto it = params.find("是否开启动画"); it != params.end()) 是否开启动画 = it->get<bool>();
+  tmpl::Read(params, "是否开启动画", 是否开启动画);
+}
+
+void Mod_ui基类::Gather() {
+  if (gathered_) return;
+  gathered_ = true;
+  Init();
 }
 
 void Mod_ui基类::Init() {
-  FindChildrenControl<Button>();
-  FindChildrenControl<Image>();
-  FindChildrenControl<Text>();
-  FindChildrenControl<Toggle>();
-  FindChildrenControl<Slider>();
-  FindChildrenControl<ScrollView>();
-  FindChildrenControl<InputField>();
+  std::vector<Node*> own;
+  CollectOwn(node(), own);
+  FindChildrenControl<Button>(own);
+  FindChildrenControl<Image>(own);
+  FindChildrenControl<Text>(own);
+  FindChildrenControl<Toggle>(own);
+  FindChildrenControl<Slider>(own);
+  FindChildrenControl<ScrollView>(own);
+  FindChildrenControl<InputField>(own);
+}
+
+void Mod_ui基类::CollectOwn(Node& n, std::vector<Node*>& out) {
+  if (!n.ActiveInHierarchy()) return;
+  if (&n != &node()) {
+    for (const auto& c : n.components()) {
+      // A nested panel wires its own controls; wiring them here too would answer every press twice.
+      if (!c->IsDestroyed() && dynamic_cast<const Mod_ui基类*>(c.get())) return;
+    }
+  }
+  out.push_back(&n);
+  for (size_t i = 0; i < n.ChildCount(); ++i) CollectOwn(*n.Child(i), out);
 }
 
 template <class T>
-void Mod_ui基类::FindChildrenControl() {
-  // Only controls on active objects: an inactive button is never wired, even once it is shown.
-  for (T* control : node().GetComponentsInChildren<T>()) {
-    const std::string name = control->node().name();
-    controlDic[name].push_back(control);
-    if constexpr (std::is_same_v<T, Button>) {
-      control->AddListener([this, name] { OnClick(name); });
-    } else if constexpr (std::is_same_v<T, Toggle>) {
-      control->AddListener([this, name](bool value) { OnValueChanged(name, value); });
-    } else if constexpr (std::is_same_v<T, Slider>) {
-      control->AddListener([this, name](float value) { OnValueChanged(name, value); });
+void Mod_ui基类::FindChildrenControl(const std::vector<Node*>& own) {
+  for (Node* n : own) {
+    for (const auto& c : n->components()) {
+      auto* control = dynamic_cast<T*>(c.get());
+      if (!control) continue;
+      const std::string name = n->name();
+      controlDic[name].emplace_back(control);
+      if constexpr (std::is_same_v<T, Button>) {
+        control->AddListener([this, name] { OnClick(name); });
+      } else if constexpr (std::is_same_v<T, Toggle>) {
+        control->AddListener([this, name](bool value) { OnValueChanged(name, value); });
+      } else if constexpr (std::is_same_v<T, Slider>) {
+        control->AddListener([this, name](float value) { OnValueChanged(name, value); });
+      }
     }
   }
+}
+
+bool Mod_ui基类::Under(const Node& n, const std::string& parentName, const Node& panelRoot) {
+  for (const Node* p = n.parent(); p; p = p->parent()) {
+    if (p->name() == parentName) return true;
+    if (p == &panelRoot) break;
+  }
+  return false;
+}
+
+void Mod_ui基类::SetText(const std::string& controlName, const std::string& text) {
+  if (auto* control = Fun_Get控件<Text>(controlName)) control->text = text;
+}
+
+void Mod_ui基类::SetLabel(const std::string& buttonName, const std::string& text) {
+  auto* button = Fun_Get控件<Button>(buttonName);
+  if (!button) return;
+  std::vector<Text*> labels = button->node().GetComponentsInChildren<Text>(true);
+  if (labels.empty()) {
+    devlog::Warn("{}//Text - 没有获取到这个控件", buttonName);
+    return;
+  }
+  labels.front()->text = text;
+}
+
+void Mod_ui基类::SetInteractable(const std::string& buttonName, bool interactable) {
+  if (auto* button = Fun_Get控件<Button>(buttonName)) button->interactable = interactable;
+}
+
+void Mod_ui基类::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (Mod_单例模式<Mod_ui管理器>::Exists() && Mod_单例模式<Mod_ui管理器>::GetInstance().Hide(*this)) return;
+  HideMe();
 }
 
 void Mod_ui基类::ShowMe() {
@@ -61,7 +128,7 @@ void Mod_ui基类::OnClick(const std::string& btnName) {
                                                              {"Button_领取成就奖励", "领取声音"}};
   auto it = kSounds.find(btnName);
   Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效(it == kSounds.end() ? "点击声音" : it->second, false,
-                                                       nullptr);
+                                                     nullptr);
 }
 
 void Mod_ui基类::OnValueChanged(const std::string&, bool) {}

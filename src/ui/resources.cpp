@@ -4,28 +4,34 @@
 #include "ui/mod_singleton.h"
 #include "ui/ui_context.h"
 
-Node* Mod_资源加载::Fun_同步加载(const std::string& name) { return Engine().Instantiate(name); }
+Node* Mod_资源加载::Fun_同步加载(const std::string& name) {
+  return Engine().Instantiate(name);
+}
 
 std::optional<std::string> Mod_资源加载::Fun_同步加载文本(const std::string& name) {
   return Engine().LoadText(name);
 }
 
-void Mod_资源加载::异步加载(const std::string& name, std::function<void(Node*)> callback) {
-  Engine().InstantiateAsync(name, std::move(callback));
+void Mod_资源加载::异步加载(const std::string& name, std::function<void(Node*)> callback, Owner owner) {
+  Engine().InstantiateAsync(name, std::move(callback), owner);
 }
 
 void Mod_资源加载::异步加载文本(const std::string& name,
-                                std::function<void(std::optional<std::string>)> callback) {
-  Engine().LoadTextAsync(name, std::move(callback));
+                                std::function<void(std::optional<std::string>)> callback, Owner owner) {
+  Engine().LoadTextAsync(name, std::move(callback), owner);
 }
 
 void PoolData::PushObj(Node* obj) {
   obj->SetActive(false);
   poolList.emplace_back(obj);
   obj->SetParent(fatherObj.get());
+  // Last, so that work its disable hooks started goes too.
+  Engine().CancelSubtree(*obj);
 }
 
-void Mod_缓存池::GetObj(const std::string& name, std::function<void(Node*)> callBack) {
+void Mod_缓存池::GetObj(const std::string& name, std::function<void(Node*)> callBack, Owner owner) {
+  // A waiting object stays where it is for the next asker.
+  if (Engine().OwnerGone(owner)) return;
   auto it = poolDic.find(name);
   if (it != poolDic.end()) {
     auto& list = it->second.poolList;
@@ -40,15 +46,18 @@ void Mod_缓存池::GetObj(const std::string& name, std::function<void(Node*)> c
       return;
     }
   }
-  Mod_单例模式<Mod_资源加载>::GetInstance().异步加载(name, [name, callBack = std::move(callBack)](Node* obj) {
-    if (!obj) return;
-    obj->set_name(name);
-    obj->SetLocalPosition({0, 0});
-    obj->rect.local_scale = {1, 1};
-    obj->rect.SetOffsetMin({0, 0});
-    obj->rect.SetOffsetMax({0, 0});
-    callBack(obj);
-  });
+  Mod_单例模式<Mod_资源加载>::GetInstance().异步加载(
+      name,
+      [name, callBack = std::move(callBack)](Node* obj) {
+        if (!obj) return;
+        obj->set_name(name);
+        obj->SetLocalPosition({0, 0});
+        obj->rect.local_scale = {1, 1};
+        obj->rect.SetOffsetMin({0, 0});
+        obj->rect.SetOffsetMax({0, 0});
+        callBack(obj);
+      },
+      owner);
 }
 
 void Mod_缓存池::PushObj(const std::string& name, Node* obj) {

@@ -17,23 +17,26 @@ constexpr double kStepSeconds = 0.5;
 
 void Mod_新手引导::Fun_引导(Node* 父节点) {
   Weak<Node> parent(父节点);
-  Mod_单例模式<Mod_缓存池>::GetInstance().GetObj(Path, [this, parent](Node* obj) {
-    if (!parent) {
-      Mod_单例模式<Mod_缓存池>::GetInstance().PushObj(Path, obj);
-      return;
-    }
-    zz = obj;
-    obj->SetParent(parent.get(), true);
-    obj->rect.size_delta = {60, 60};
-    obj->rect.anchored_position = {0, -30};
-    auto& tweens = Engine().tweens();
-    twe = tweens.MakeSequence(obj);
-    for (const Step& step : kSteps) {
-      twe.Append(tweens.AnchorPosY(*obj, step.y, kStepSeconds))
-          .Join(tweens.AnchorPosX(*obj, step.x, kStepSeconds));
-    }
-    twe.OnComplete([this, obj] { GiveBack(obj); });
-  });
+  Mod_单例模式<Mod_缓存池>::GetInstance().GetObj(
+      Path,
+      [this, parent](Node* obj) {
+        if (!parent) {
+          Mod_单例模式<Mod_缓存池>::GetInstance().PushObj(Path, obj);
+          return;
+        }
+        zz = obj;
+        obj->SetParent(parent.get(), true);
+        obj->rect.size_delta = {60, 60};
+        obj->rect.anchored_position = {0, -30};
+        auto& tweens = Engine().tweens();
+        twe = tweens.MakeSequence(obj);
+        for (const Step& step : kSteps) {
+          twe.Append(tweens.AnchorPosY(*obj, step.y, kStepSeconds))
+              .Join(tweens.AnchorPosX(*obj, step.x, kStepSeconds));
+        }
+        twe.OnComplete([this, obj] { GiveBack(obj); });
+      },
+      父节点);
 }
 
 void Mod_新手引导::Fun_关闭引导() {

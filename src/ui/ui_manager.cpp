@@ -27,22 +27,40 @@ Mod_ui基类* Mod_ui管理器::Find(const std::string& name) {
   return it->second.get();
 }
 
-void Mod_ui管理器::Show(const std::string& panelName, 枚举_UI层级 layer, Callback callBack) {
+Mod_ui管理器::~Mod_ui管理器() {
+  if (!Mod_单例模式<UiEngineHolder>::Exists()) return;
+  for (auto& [name, loading] : loading_) Engine().CancelOwner(loading.ticket.get());
+}
+
+void Mod_ui管理器::Answer(Mod_ui基类* panel, const Request& request) {
+  request.show(panel, !request.owner.Gone());
+}
+
+void Mod_ui管理器::Show(const std::string& panelName, 枚举_UI层级 layer, Request request) {
   if (Mod_ui基类* panel = Find(panelName)) {
     panel->ShowMe();
-    callBack(panel);
+    Answer(panel, request);
     return;
   }
   auto [it, first] = loading_.try_emplace(panelName);
-  it->second.push_back(std::move(callBack));
+  it->second.waiting.push_back(std::move(request));
   if (!first) return;
+  // The load is the manager's own (the panel opens whoever asked); its ticket is there to cancel it.
   Mod_单例模式<Mod_资源加载>::GetInstance().异步加载(
-      "UI/" + panelName, [this, panelName, layer](Node* obj) { Arrived(panelName, layer, obj); });
+      "UI/" + panelName, [this, panelName, layer](Node* obj) { Arrived(panelName, layer, obj); },
+      it->second.ticket.get());
 }
 
 void Mod_ui管理器::Arrived(const std::string& panelName, 枚举_UI层级 layer, Node* obj) {
-  std::vector<Callback> waiting = std::move(loading_[panelName]);
-  loading_.erase(panelName);
+  std::vector<Request> waiting;
+  if (auto it = loading_.find(panelName); it != loading_.end()) {
+    waiting = std::move(it->second.waiting);
+    loading_.erase(it);
+  }
+  if (waiting.empty()) {  // hidden while it loaded: the load should not even have finished
+    if (obj) obj->Destroy();
+    return;
+  }
   Node* parent = GetLayerFather(layer);
   if (!obj || !parent) {
     devlog::Error("");
@@ -55,26 +73,44 @@ void Mod_ui管理器::Arrived(const std::string& panelName, 枚举_UI层级 laye
   obj->rect.local_scale = {1, 1};
   obj->rect.SetOffsetMin({0, 0});
   obj->rect.SetOffsetMax({0, 0});
+  // A template kept inactive is shown all the same: made active before the callback, it has gathered
+  // its controls by then, as an active one has.
+  obj->SetActive(true);
   auto* panel = obj->GetComponent<Mod_ui基类>();
-  if (!panel || !waiting.front()(panel)) {
+  if (!panel || !waiting.front().show(panel, !waiting.front().owner.Gone())) {
     devlog::Error("ShowPanel 没有读取到脚本 -- {}", panelName);
     obj->Destroy();
     return;
   }
+  // The callback may have closed the panel again: then there is nothing to show or register.
+  Weak<Mod_ui基类> alive(panel);
+  if (!alive || panel->node().IsDestroyed()) return;
   panel->ShowMe();
+  panel->panel_name_ = panelName;
   panelDic[panelName] = panel;
   // Later requests made during the load act as for a panel that was already open.
-  for (size_t i = 1; i < waiting.size(); ++i) {
+  for (size_t i = 1; i < waiting.size() && alive; ++i) {
     panel->ShowMe();
-    waiting[i](panel);
+    Answer(panel, waiting[i]);
   }
 }
 
 void Mod_ui管理器::HidePanel(const std::string& panelName) {
+  if (auto it = loading_.find(panelName); it != loading_.end()) {
+    Engine().CancelOwner(it->second.ticket.get());
+    loading_.erase(it);
+    return;
+  }
   Mod_ui基类* panel = Find(panelName);
   if (!panel) return;
   panelDic.erase(panelName);
   panel->HideMe();
+}
+
+bool Mod_ui管理器::Hide(Mod_ui基类& panel) {
+  if (panel.panel_name().empty() || Find(panel.panel_name()) != &panel) return false;
+  HidePanel(panel.panel_name());
+  return true;
 }
 
 Node* Mod_ui管理器::GetLayerFather(枚举_UI层级 layer) const {
@@ -94,7 +130,7 @@ Node* Mod_ui管理器::GetLayerFather(枚举_UI层级 layer) const {
 }
 
 void Mod_ui管理器::Fun_自定义事件(Component& control, PointerKind type,
-                                   std::function<void(const PointerEvent&)> callBack) {
+                                  std::function<void(const PointerEvent&)> callBack) {
   auto* trigger = control.node().GetComponent<EventTrigger>();
   if (!trigger) trigger = control.node().AddComponent<EventTrigger>();
   trigger->Add(type, std::move(callBack));

@@ -1,5 +1,6 @@
 #pragma once
-// The panel classes of the UI framework, registered by name so that templates attach them.
+// The panel classes registered beside their classes (CARTLINE_PANEL, panel_registry.h), handed to the
+// templates by name so that templates attach them.
 #include "platform/templates.h"
 
 void RegisterFrameworkPanels(Templates& templates);

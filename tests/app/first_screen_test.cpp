@@ -60,7 +60,9 @@ TEST_F(FirstScreenTest, TheLoadingBarFillsForTwoSecondsThenTheWelcomeBoxCanBeClo
   Outcome run = Play(
       "# the loading bar over the game screen\n"
       "wait 1\n"
-      "dump-ui " + dump + "\n"
+      "dump-ui " +
+      dump +
+      "\n"
       "expect-active 进度加载窗口\n"
       "expect-active Game\n"
       "expect-absent 信息框\n"
@@ -115,7 +117,8 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"wait 0.1\n\n# a comment\nclick Button_不存在\nwait 1\n", "line 4: click Button_不存在: no active button"},
+      {"wait 0.1\n\n# a comment\nclick Button_不存在\nwait 1\n",
+       "line 4: click Button_不存在: no active button"},
       {"wait soon\n", "line 1: wait soon: \"soon\" is not a number"},
       {"wait 0.1\nexpect Text_提示 别的\n", "line 2: expect Text_提示 别的: the text is \"正在装车……\""},
       {"wait 0.1\nexpect-absent 进度加载窗口\n", "line 2: expect-absent 进度加载窗口: an active object"},
@@ -130,11 +133,21 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
 
 TEST_F(FirstScreenTest, AScriptFromStandardInputRunsToItsEndAndSaves) {
   std::ofstream(dir_ / "play.txt") << "wait 0.5\nquit\nclick nothing\n";
-  Outcome run = Cartline("--headless --data-dir " + (dir_ / "saves").string() + " --script - < " +
-                             (dir_ / "play.txt").string(),
-                         dir_);
+  Outcome run = Cartline(
+      "--headless --data-dir " + (dir_ / "saves").string() + " --script - < " + (dir_ / "play.txt").string(),
+      dir_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(dir_ / "saves" / "Playerinformation.json"));
+}
+
+TEST_F(FirstScreenTest, TheWelcomeBoxIsInTheLogAndDumpUiCountsWhatIsAlive) {
+  Outcome run = Play("wait 2.1\nexpect-log 信息框: 加群获得1000京金币兑换码\ndump-ui " +
+                     (dir_ / "ui.json").string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Json counts = Load("ui.json")["counts"];
+  EXPECT_GT(counts["nodes"].get<int>(), 10);
+  EXPECT_GT(counts["timers"].get<int>(), 0) << "the autosave at least";
+  for (const char* key : {"tweens", "event_handlers"}) EXPECT_GE(counts[key].get<int>(), 0) << key;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The SDL renderer drawing offscreen with the software renderer, checked pixel by pixel: tints, nine-slice
-// borders, fills, clipping, texts and their cache, the pressed look, the caret, letterboxing, and
-// pictures of the real first screen and the info box. No display is needed.
+// borders, fills, clipping, texts and their cache, texts taller than a texture may be, the pressed look,
+// the caret, letterboxing, and pictures of the real first screen and the info box. No display is needed.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -369,9 +369,16 @@ TEST_F(SdlRenderTest, TextIsRenderedOnceUntilItChanges) {
     std::function<void()> apply;
   };
   std::vector<Change> changes = {
-      {"text", [&] { text->text = "金币 100"; }}, {"colour", [&] { text->color = kRed; }},
-      {"size", [&] { text->font_size = 40; }},    {"width", [&] { text->node().SetSize({300, 60}); }},
+      {"text", [&] { text->text = "金币 100"; }},
+      {"colour", [&] { text->color = kRed; }},
+      {"size", [&] { text->font_size = 40; }},
+      {"width",
+       [&] {
+         text->node().SetSize({300, 60});
+       }},
       {"bold", [&] { text->bold = true; }},
+      {"line spacing", [&] { text->line_spacing = 1.2f; }},
+      {"alignment", [&] { text->align = TextAlign::Left; }},
   };
   std::uint64_t expected = 1;
   for (const auto& change : changes) {
@@ -386,6 +393,101 @@ TEST_F(SdlRenderTest, TextIsRenderedOnceUntilItChanges) {
   text->node().rect.local_scale = {1.3f, 1.3f};
   Draw();
   EXPECT_EQ(r.text_renders(), expected + 1);
+}
+
+// A long report in a scroll view's viewport, drawn by a renderer whose textures may be no larger than a
+// few lines of it.
+class SdlTallTextTest : public SdlRenderTest {
+ protected:
+  static constexpr int kLimit = 128;
+  static constexpr Rect kViewport{100, 200, 500, 800};
+
+  void SetUp() override {
+    SdlRenderTest::SetUp();
+    offscreen_ = Offscreen(kLimit);
+    Node* viewport = Box(canvas_, "Viewport", kViewport);
+    viewport->clip_children = true;
+    body_ = viewport->AddChild("Text");
+    body_->rect.anchor_min = {0, 1};
+    body_->rect.anchor_max = {1, 1};
+    body_->rect.pivot = {0.5f, 1};
+    text_ = body_->AddComponent<Text>();
+    text_->fit_height = true;
+    text_->font_size = 20;
+    text_->align = TextAlign::TopLeft;
+  }
+  // limit 0: the renderer's own.
+  std::unique_ptr<SdlOffscreen> Offscreen(int limit) {
+    SdlRenderer::Options options;
+    options.folder = art_;
+    options.max_texture_size = limit;
+    return std::make_unique<SdlOffscreen>(720, 1280, options);
+  }
+  // How far the text has moved up in its viewport, as a scroll view moves its content.
+  void ScrollTo(float offset) { body_->rect.anchored_position.y = offset; }
+  std::string Report(int lines) {
+    std::string s = "<color=#ff0000>第1行：金币×100</color>";
+    for (int i = 2; i < lines; ++i) s += "\n第" + std::to_string(i) + "行：矿石×" + std::to_string(i * 7);
+    return s + "\n<color=#00ff00>第" + std::to_string(lines) + "行：最后一行</color>";
+  }
+  int CountAll(Color c) { return Count({0, 0, kCanvasWidth, kCanvasHeight}, c); }
+
+  Node* body_ = nullptr;
+  Text* text_ = nullptr;
+};
+
+TEST_F(SdlTallTextTest, DrawsItsLastLinesInPiecesUnderTheTextureLimitAndOnlyInsideItsViewport) {
+  text_->text = Report(301);
+  engine.RunLayout();
+  float height = body_->Size().y;
+  ASSERT_GT(height, 40 * kLimit) << "far taller than a texture may be";
+  SdlRenderer& r = *offscreen_->renderer();
+  ScrollTo(height - kViewport.h);
+  Draw();
+  EXPECT_GT(Count({kViewport.x, kViewport.y, kViewport.w, 60}, kGreen), 30) << "the last line";
+  EXPECT_GT(Count({kViewport.x, kViewport.Top() - 60, kViewport.w, 60}, kWhite), 30) << "lines above it";
+  EXPECT_EQ(CountOutside(kViewport, kWhite), 0);
+  EXPECT_EQ(CountOutside(kViewport, kGreen), 0);
+  EXPECT_EQ(CountAll(kRed), 0) << "the first line is far above";
+  // Only the pieces that meet the viewport were made: the limit cuts the lines (under 256 pixels
+  // wide) into two columns too, and about 56 rows of bands lie outside.
+  size_t in_view = 2 * (static_cast<size_t>(kViewport.h / kLimit) + 2);
+  EXPECT_GE(r.text_textures(), in_view / 2);
+  EXPECT_LE(r.text_textures(), in_view);
+
+  ScrollTo(0);
+  Draw();
+  EXPECT_GT(Count({kViewport.x, kViewport.Top() - 40, kViewport.w, 40}, kRed), 30) << "the first line";
+  EXPECT_EQ(CountAll(kGreen), 0);
+  EXPECT_EQ(CountOutside(kViewport, kWhite), 0);
+  EXPECT_EQ(r.text_renders(), 1u) << "scrolling draws pieces; it does not shape the text again";
+  // The pieces scrolled away give their textures back after a while.
+  r.text_keep_frames = 1;
+  for (int i = 0; i < 60; ++i) Draw();
+  EXPECT_LE(r.text_textures(), in_view);
+}
+
+TEST_F(SdlTallTextTest, PiecesMeetWithoutSeams) {
+  // Lines of mixed sizes, weights and colours, cut into bands, look as one picture of them does.
+  std::string s;
+  for (int i = 0; i < 30; ++i) {
+    s += i % 3 == 0   ? "<b>粗体一行 bold</b>"
+         : i % 3 == 1 ? "<size=34>大字</size>小字 gy"
+                      : "<color=#e53c3c>红色</color>";
+    s += "\n";
+  }
+  text_->text = s;
+  text_->align = TextAlign::Top;
+  auto whole = Offscreen(0);
+  whole->Draw(engine);
+  Draw();
+  int differ = 0;
+  for (int y = 0; y < 1280; ++y) {
+    for (int x = 0; x < 720; ++x) differ += !Near(offscreen_->Pixel(x, y), whole->Pixel(x, y), 0);
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(offscreen_->renderer()->text_textures(), 6u);
+  EXPECT_EQ(whole->renderer()->text_textures(), 1u);
 }
 
 TEST_F(SdlRenderTest, FocusedInputFieldBlinksItsCaret) {

@@ -147,4 +147,110 @@ TEST_F(Templating, TextAssetsLoadAsText) {
   EXPECT_TRUE(later);
 }
 
+// ---------------------------------------------------------------- Adjusting nested children by name
+
+// A line of the captured log that holds every one of the pieces.
+bool LogHas(std::initializer_list<std::string> pieces) {
+  for (const auto& line : devlog::Captured()) {
+    bool all = true;
+    for (const auto& p : pieces) all = all && line.find(p) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
+}
+
+TEST_F(Templating, ANestedTemplatesChildrenAreSetByNameOrPath) {
+  engine.templates().Define("常用/测试按钮", Json::parse(R"({
+    "name": "Button", "size": [240, 88], "image": {"sprite": "UI/按钮"}, "button": {},
+    "children": [
+      {"name": "Text", "anchors": "stretch", "text": {"text": "确定", "font_size": 30, "color": "#ff0000"}},
+      {"name": "角标", "size": [20, 20], "children": [{"name": "Text", "text": {"text": "1"}}]}]})"));
+  Node* w = engine.templates().Build(Json::parse(R"({"name": "w", "children": [
+    {"template": "常用/测试按钮", "name": "Button_升级", "size": [200, 80],
+     "set": {"Text": {"text": {"text": "升级"}},
+             "角标/Text": {"active": false, "text": {"font_size": 20}},
+             "角标": {"children": [{"name": "新的"}], "set": {"新的": {"size": [5, 5]}}},
+             "没有的": {"size": 1}}}]})"),
+                                     nullptr, "UI/使用者");
+  Node* button = w->Find("Button_升级");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Size(), (Vec2{200, 80}));
+  const Text* label = button->Find("Text")->GetComponent<Text>();
+  EXPECT_EQ(label->text, "升级");
+  EXPECT_EQ(label->font_size, 30) << "the label's other settings stay as the button's template made them";
+  EXPECT_EQ(label->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(button->Find("Text")->components().size(), 1u);
+  Node* badge_text = button->Find("角标/Text");
+  EXPECT_FALSE(badge_text->ActiveSelf());
+  EXPECT_EQ(badge_text->GetComponent<Text>()->font_size, 20);
+  EXPECT_EQ(badge_text->GetComponent<Text>()->text, "1");
+  EXPECT_EQ(button->Find("角标/新的")->Size(), (Vec2{5, 5}));
+  EXPECT_TRUE(LogHas({"UI/使用者", "\"没有的\"", "常用/测试按钮"}));
+}
+
+// ---------------------------------------------------------------- Values of the wrong type
+
+// A game component that reads its settings carelessly, as a panel might.
+struct CarelessPanel : Component {
+  bool 是否开启动画 = false;
+  int 次数 = 7;
+  void Load(const Json& params) override {
+    if (auto it = params.find("是否开启动画"); it != params.end()) 是否开启动画 = it->get<bool>();
+    次数 = params.at("次数").get<int>();
+  }
+};
+struct CarefulReader : Component {
+  int x = 0;
+  void Load(const Json& params) override { tmpl::Read(params, "x", x); }
+};
+
+TEST_F(Templating, WrongValuesAndThrowingComponentsAreLoggedAndTheWindowStillOpens) {
+  engine.templates().RegisterComponent<CarelessPanel>("粗心面板");
+  engine.templates().RegisterComponent<CarefulReader>("读取者");
+  engine.templates().Define("UI/坏值窗口", Json::parse(R"({
+    "name": "坏值窗口", "active": "yes", "clip": 1, "size": "big",
+    "components": [{"type": "粗心面板", "是否开启动画": "true"}, {"type": "读取者", "x": 3}],
+    "button": {"interactable": "true"}, "image": {"fill_amount": "half", "sprite": 5, "color": "blue-ish"},
+    "children": [
+      {"name": "InputField_数量", "input_field": {"text": 12, "character_limit": -1, "content_type": 3}},
+      {"name": "后面的", "components": "读取者"}]})"));
+  for (bool async : {false, true}) {
+    devlog::StartCapture();
+    Node* w = nullptr;
+    if (async) {
+      engine.InstantiateAsync("UI/坏值窗口", [&](Node* n) { w = n; });
+      Frame();  // the frame loop goes on
+    } else {
+      w = engine.Instantiate("UI/坏值窗口");
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->ActiveSelf());
+    EXPECT_FALSE(w->clip_children);
+    EXPECT_EQ(w->rect.size_delta, (Vec2{100, 100}));
+    EXPECT_TRUE(w->GetComponent<Button>()->interactable);
+    const Image* image = w->GetComponent<Image>();
+    EXPECT_EQ(image->fill_amount(), 1);
+    EXPECT_EQ(image->sprite, "");
+    EXPECT_EQ(image->color, (Color{1, 1, 1, 1}));
+    const CarelessPanel* panel = w->GetComponent<CarelessPanel>();
+    ASSERT_NE(panel, nullptr) << "a component that threw stays, with its defaults";
+    EXPECT_FALSE(panel->是否开启动画);
+    EXPECT_EQ(panel->次数, 7);
+    EXPECT_EQ(w->GetComponent<CarefulReader>()->x, 3) << "the components after it still read theirs";
+    const InputField* field = w->Find("InputField_数量")->GetComponent<InputField>();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->character_limit, 0u);
+    EXPECT_EQ(field->content_type, InputField::ContentType::Standard);
+    EXPECT_EQ(w->Find("后面的")->GetComponent<CarefulReader>(), nullptr)
+        << "a components value that is not a list";
+
+    for (const char* key : {"active", "clip", "size", "interactable", "fill_amount", "sprite", "color",
+                            "text", "character_limit", "content_type", "components"}) {
+      EXPECT_TRUE(LogHas({"template UI/坏值窗口", std::string("bad value for \"") + key + "\""})) << key;
+    }
+    EXPECT_TRUE(LogHas({"UI/坏值窗口", "粗心面板", "是否开启动画"}));
+    w->Destroy();
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
+#include "ui/app_hooks.h"
 #include "ui/confirm_box.h"
 #include "ui/floating_text.h"
 #include "ui/info_box.h"
@@ -26,6 +27,7 @@ void ResetAllInstances() {
   ResetAllStores();
   // Everything that holds nodes, sources or callbacks into the engine goes before the engine, and the
   // engine before the frame loop it is plugged into.
+  Mod_单例模式<AppHooks>::ResetInstance();
   Mod_单例模式<Mod_新手引导>::ResetInstance();
   Mod_单例模式<Mod_toast>::ResetInstance();
   Mod_单例模式<Mod_飘字>::ResetInstance();
@@ -37,7 +39,7 @@ void ResetAllInstances() {
   Mod_单例模式<Mod_场景>::ResetInstance();
   Mod_单例模式<Mod_资源加载>::ResetInstance();
   Mod_单例模式<UiEngineHolder>::ResetInstance();
-  Mod_单例模式<EventBus>::ResetInstance();
+  Bus().Clear();
   Mod_单例模式<FrameLoop>::ResetInstance();
   Mod_单例模式<Random>::ResetInstance();
   Mod_单例模式<WallClock>::ResetInstance();

@@ -220,6 +220,50 @@ TEST(Fun_保留两位小数Test, ReadsTheFloatAsSevenDigitsThenRoundsHalvesAwayF
   EXPECT_TRUE(std::isnan(Mod_方法::Fun_保留两位小数(NAN)));
 }
 
+TEST(Fun_小数文本Test, RoundsToTwoPlacesThenDropsTrailingZeros) {
+  const std::vector<std::pair<float, const char*>> cases = {
+      {0.4f, "0.4"},    {6.0f, "6"},          {2.345f, "2.35"},  // the float is 2.34500003…: it
+                                                                 // reads 2.345000, a half, away from zero
+      {2.675f, "2.68"}, {0.1f + 0.2f, "0.3"}, {99.995f, "100"},         {1.0f / 3, "0.33"},
+      {0.05f, "0.05"},  {-1.5f, "-1.5"},      {-0.001f, "0"},  // rounds to minus zero, which is shown without
+                                                               // its sign
+      {-0.0f, "0"},     {0.0049f, "0"},       {12345.678f, "12345.68"}, {1e7f, "10000000"},
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(Mod_方法::Fun_小数文本(in), out) << in;
+}
+
+// ---- Whole numbers typed into a field ----
+
+TEST(Fun_读取整数Test, EmptyIsTheDefaultAndAnythingButA32BitNumberIsNothing) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> read;
+  };
+  const std::vector<Case> cases = {
+      {"", 7},  // the caller's default
+      {"   ", 7},
+      {"0", 0},
+      {"42", 42},
+      {"007", 7},
+      {" 12 ", 12},
+      {"-5", -5},  // read: the caller refuses negatives itself
+      {"-0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
+      {"+5", std::nullopt},
+      {"12a", std::nullopt},
+      {"1 2", std::nullopt},
+      {"1.5", std::nullopt},
+      {"abc", std::nullopt},
+      {"１２", std::nullopt},  // full-width digits are no number
+  };
+  for (const auto& c : cases) EXPECT_EQ(Mod_方法::Fun_读取整数(c.text, 7), c.read) << '"' << c.text << '"';
+}
 // ---- Random draws ----
 
 // Fun_随机记录_多 draws r from 1 to the sum; a twin source with the same seed tells which r it drew.

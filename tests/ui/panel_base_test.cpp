@@ -24,6 +24,18 @@ class 记录面板 : public Mod_ui基类 {
   }
 };
 
+// A panel kept inactive in its template looks its controls up where the base promises they are there.
+class 迟到面板 : public 记录面板 {
+ public:
+  bool titleInEnable = false;
+  bool titleOnFirstFrame = false;
+  void OnEnable() override {
+    记录面板::OnEnable();
+    if (!titleInEnable) titleInEnable = Fun_Get控件<Text>("Text_标题") != nullptr;
+  }
+  void OnFirstFrame() override { titleOnFirstFrame = Fun_Get控件<Text>("Text_标题") != nullptr; }
+};
+
 // A control at a fixed place on the canvas, so that presses at its centre reach it and nothing else.
 Json Box(const std::string& name, float x, float y, Json controls) {
   Json node = {
@@ -36,11 +48,18 @@ Json Label(const std::string& text) {
   return {{"name", "Text"}, {"anchors", "stretch"}, {"text", {{"text", text}}}};
 }
 
+Json PlainButton(const std::string& name, float x, float y) {
+  Json button = Box(name, x, y, {{"image", Json::object()}, {"button", Json::object()}});
+  button["children"] = Json::array({Label(name)});
+  return button;
+}
+
 class PanelBaseTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
     Engine().templates().RegisterComponent<记录面板>("记录面板");
+    Engine().templates().RegisterComponent<迟到面板>("迟到面板");
   }
   记录面板* Make(const Json& children) {
     Engine().templates().Define("UI/测试/面板", Json{{"name", "面板"},
@@ -170,6 +189,152 @@ TEST_F(PanelBaseTest, TheTemplateCanTurnTheAnimationOn) {
   Node* root = Engine().Instantiate("UI/测试/动画");
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->GetComponent<记录面板>()->是否开启动画);
+}
+
+TEST_F(PanelBaseTest, APanelInactiveWhenLoadedGathersItsControlsWhenFirstShown) {
+  Json hidden = PlainButton("Button_隐藏", 0, 400);
+  hidden["active"] = false;
+  Define("UI/测试/迟到",
+         Json{{"style", "全屏"},
+              {"children", Json::array({{{"name", "窗口"},
+                                         {"style", "全屏"},
+                                         {"active", false},
+                                         {"components", Json::array({"迟到面板"})},
+                                         {"children", Json::array({
+                                                          {{"name", "Text_标题"}, {"text", Json::object()}},
+                                                          PlainButton("Button_确定", 0, 0),
+                                                          hidden,
+                                                      })}}})}}
+             .dump());
+  Node* root = Engine().Instantiate("UI/测试/迟到");
+  ASSERT_NE(root, nullptr);
+  auto* panel = root->Find("窗口")->GetComponent<迟到面板>();
+  ASSERT_NE(panel, nullptr);
+
+  panel->ShowMe();
+  EXPECT_TRUE(panel->titleInEnable) << "gathered before the derived enable hook goes on";
+  Node* button = panel->node().Find("Button_确定");
+  EXPECT_EQ(Click(button), button);
+  EXPECT_EQ(panel->heard, std::vector<std::string>{"click Button_确定"});
+  Frame();
+  EXPECT_TRUE(panel->titleOnFirstFrame);
+
+  // Shown again later, nothing is gathered or wired twice; a button inactive at the first show stays
+  // unwired.
+  panel->node().SetActive(false);
+  panel->node().SetActive(true);
+  Node* late = panel->node().Find("Button_隐藏");
+  late->SetActive(true);
+  Click(late);
+  Click(button);
+  EXPECT_EQ(panel->heard, (std::vector<std::string>{"click Button_确定", "click Button_确定"}));
+}
+
+TEST_F(PanelBaseTest, ANestedPanelAloneHearsThePressesUnderIt) {
+  Json inner = {{"name", "内层"},
+                {"anchors", "stretch"},
+                {"components", Json::array({"记录面板"})},
+                {"children", Json::array({PlainButton("Button_内", 0, 300)})}};
+  记录面板* outer = Make(Json::array({PlainButton("Button_外", 0, 0), inner}));
+  ASSERT_NE(outer, nullptr);
+  auto* nested = outer->node().Find("内层")->GetComponent<记录面板>();
+  ASSERT_NE(nested, nullptr);
+
+  Audio().ClearPlayed();
+  Click(nested->node().Find("Button_内"));
+  Frame();
+  EXPECT_EQ(Played(), std::vector<std::string>{"Music/Sound/点击声音"}) << "one press, one click";
+  EXPECT_EQ(nested->heard, std::vector<std::string>{"click Button_内"});
+  EXPECT_TRUE(outer->heard.empty());
+  EXPECT_EQ(outer->Fun_Get控件<Button>("Button_内"), nullptr) << "the nested panel's control";
+
+  Click(outer->node().Find("Button_外"));
+  EXPECT_EQ(outer->heard, std::vector<std::string>{"click Button_外"});
+  EXPECT_EQ(nested->heard.size(), 1u);
+}
+
+TEST_F(PanelBaseTest, AnAnimationFlagOfTheWrongTypeIsLoggedAndLeftAtItsDefault) {
+  struct Case {
+    const char* value;
+    bool animated;
+  };
+  const std::vector<Case> cases = {{R"("true")", false}, {"1", false}, {"null", false}, {"true", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    devlog::StartCapture();
+    Define("UI/测试/动画",
+           std::string(R"({"style": "全屏", "components": [{"type": "记录面板", "是否开启动画": )") +
+               c.value + "}]}");
+    Node* root = nullptr;
+    EXPECT_NO_THROW(root = Engine().Instantiate("UI/测试/动画"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetComponent<记录面板>()->是否开启动画, c.animated);
+    EXPECT_EQ(devlog::CapturedContains("是否开启动画"), !c.animated);
+    root->Destroy();
+  }
+}
+
+TEST_F(PanelBaseTest, TextsLabelsAndInteractableStatesAreSetByName) {
+  Json children = Json::array({{{"name", "Text_标题"}, {"text", Json::object()}}});
+  const char* names[] = {"Button_甲", "Button_乙"};
+  for (int i = 0; i < 2; ++i) {
+    Json button = PlainButton(names[i], 0, 200.0f * i);
+    button["children"].push_back({{"name", "Image_红点"}, {"image", Json::object()}});
+    children.push_back(button);
+  }
+  children.push_back(Box("Button_无字", 0, 600, {{"image", Json::object()}, {"button", Json::object()}}));
+  记录面板* panel = Make(children);
+  ASSERT_NE(panel, nullptr);
+  Node& root = panel->node();
+
+  panel->SetText("Text_标题", "仓库");
+  panel->SetLabel("Button_乙", "升级");
+  EXPECT_EQ(TextOf(root.Find("Text_标题")), "仓库");
+  EXPECT_EQ(TextOf(root.Find("Button_乙/Text")), "升级");
+  EXPECT_EQ(TextOf(root.Find("Button_甲/Text")), "Button_甲");
+
+  // One control name under each of two buttons: the parent tells them apart.
+  EXPECT_EQ(panel->Fun_Get控件<Image>("Button_乙", "Image_红点"),
+            root.Find("Button_乙/Image_红点")->GetComponent<Image>());
+  EXPECT_EQ(panel->Fun_Get控件<Image>("Button_甲", "Image_红点"),
+            root.Find("Button_甲/Image_红点")->GetComponent<Image>());
+
+  // A button that takes no presses looks it and tells the panel nothing.
+  panel->SetInteractable("Button_甲", false);
+  auto* button = root.Find("Button_甲")->GetComponent<Button>();
+  EXPECT_EQ(button->look(), Button::Look::Disabled);
+  EXPECT_EQ(root.Find("Button_甲")->GetComponent<Image>()->DrawColor().a, button->disabled_tint.a);
+  Click(root.Find("Button_甲"));
+  panel->SetInteractable("Button_甲", true);
+  Click(root.Find("Button_甲"));
+  EXPECT_EQ(panel->heard, std::vector<std::string>{"click Button_甲"});
+
+  // What is not there is logged and left alone.
+  struct Missing {
+    std::function<void()> act;
+    const char* logged;
+  };
+  const std::vector<Missing> missing = {
+      {[&] { panel->SetText("Text_没有", "x"); }, "Text_没有 - 没有获取到这个控件"},
+      {[&] { panel->SetLabel("Button_没有", "x"); }, "Button_没有 - 没有获取到这个控件"},
+      {[&] { panel->SetLabel("Button_无字", "x"); }, "Button_无字//Text - 没有获取到这个控件"},
+      {[&] { panel->SetInteractable("Button_没有", false); }, "Button_没有 - 没有获取到这个控件"},
+      {[&] { EXPECT_EQ(panel->Fun_Get控件<Image>("Text_标题", "Image_红点"), nullptr); },
+       "Text_标题//Image_红点 - 没有获取到这个控件"},
+  };
+  for (const Missing& m : missing) {
+    devlog::StartCapture();
+    m.act();
+    EXPECT_TRUE(devlog::CapturedContains(m.logged)) << m.logged;
+  }
+}
+
+TEST_F(PanelBaseTest, AControlWhoseObjectWasDestroyedIsNoLongerFound) {
+  记录面板* panel = Make(Json::array({{{"name", "Text_标题"}, {"text", Json::object()}}}));
+  ASSERT_NE(panel, nullptr);
+  panel->node().Find("Text_标题")->Destroy();
+  Frame();  // freed
+  EXPECT_EQ(panel->Fun_Get控件<Text>("Text_标题"), nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ class ResourcesTest : public UiTest {
   // Takes an object from the pool and runs frames until it has arrived.
   Node* Take() {
     Node* got = nullptr;
-    Pool().GetObj(kKey, [&](Node* obj) { got = obj; });
+    Pool().GetObj(
+        kKey, [&](Node* obj) { got = obj; }, nullptr);
     for (int i = 0; i < 3 && !got; ++i) Frame();
     return got;
   }
@@ -56,7 +57,8 @@ TEST_F(ResourcesTest, ALoadOverFramesNeverAnswersWithinTheCall) {
 
 TEST_F(ResourcesTest, AnEmptyBucketLoadsOnALaterFrameAndResetsTheNewObject) {
   Node* got = nullptr;
-  Pool().GetObj(kKey, [&](Node* obj) { got = obj; });
+  Pool().GetObj(
+      kKey, [&](Node* obj) { got = obj; }, nullptr);
   EXPECT_EQ(got, nullptr);
   Frame();
   ASSERT_NE(got, nullptr);
@@ -83,8 +85,10 @@ TEST_F(ResourcesTest, ObjectsComeBackOldestFirstAtOnceAndActive) {
   EXPECT_EQ(b->parent(), bucket);
 
   std::vector<Node*> order;
-  Pool().GetObj(kKey, [&](Node* obj) { order.push_back(obj); });
-  Pool().GetObj(kKey, [&](Node* obj) { order.push_back(obj); });
+  Pool().GetObj(
+      kKey, [&](Node* obj) { order.push_back(obj); }, nullptr);
+  Pool().GetObj(
+      kKey, [&](Node* obj) { order.push_back(obj); }, nullptr);
   EXPECT_EQ(order, (std::vector<Node*>{a, b})) << "within the calls, no frame needed";
   EXPECT_TRUE(a->ActiveSelf());
   EXPECT_EQ(a->parent(), nullptr) << "the caller parents it";
@@ -127,6 +131,92 @@ TEST_F(ResourcesTest, ASceneLoadOverFramesCallsBackLater) {
   Frame();
   EXPECT_TRUE(done);
   EXPECT_EQ(scenes.progress(), 1.0f);
+}
+
+// ---------------------------------------------------------------- Owners and reuse
+
+TEST_F(ResourcesTest, AReusedRowStartsCleanEachTime) {
+  // Each use of the row starts a one-second tick; earlier uses must not keep theirs.
+  int ticks = 0, stale = 0;
+  for (int use = 0; use < 3; ++use) {
+    Node* row = Take();
+    ASSERT_NE(row, nullptr);
+    row->GetComponent<Image>()->Every(1, [&] { ++ticks; });
+    if (use == 2) break;
+    Node* label = row->FindDescendant("label") ? row->FindDescendant("label") : row->AddChild("label");
+    Engine().tweens().Scale(*row, 2.0f, 1.0).OnComplete([&] { ++stale; });
+    Engine().loop().After(label, 0.5, [&] { ++stale; });
+    Pool().PushObj(kKey, row);
+  }
+  RunFor(10.5);
+  EXPECT_EQ(ticks, 10);
+  EXPECT_EQ(stale, 0);
+}
+
+TEST_F(ResourcesTest, AWindowThatClosesBeforeItsAnswersGetsNoneAndLeavesNothingBehind) {
+  Engine().templates().Define("Res/测试文字", Json("一行"));
+  Node* window = Ui().canvas()->AddChild("窗口");
+  size_t nodes = Engine().NodeCount();
+  int called = 0;
+  Pool().GetObj(
+      kKey, [&](Node*) { ++called; }, window);
+  Loader().异步加载(
+      kKey, [&](Node*) { ++called; }, window);
+  Loader().异步加载文本(
+      "Res/测试文字", [&](std::optional<std::string>) { ++called; }, window);
+  window->Destroy();
+  // Asked after the close, within the same frame: refused at once.
+  Pool().GetObj(
+      kKey, [&](Node*) { ++called; }, window);
+  Loader().异步加载(
+      kKey, [&](Node*) { ++called; }, window);
+  Frames(3);
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(Engine().NodeCount(), nodes - 1) << "only the window went; no instance was made";
+}
+
+TEST_F(ResourcesTest, AWaitingObjectStaysInThePoolForAnOwnerThatHasGone) {
+  Node* a = Take();
+  Pool().PushObj(kKey, a);
+  Node* window = Ui().canvas()->AddChild("窗口");
+  window->Destroy();
+  bool called = false;
+  Pool().GetObj(
+      kKey, [&](Node*) { called = true; }, window);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(a->ActiveSelf());
+  EXPECT_EQ(Take(), a) << "still the next one out";
+}
+
+// Gives its rows back to the pool when it goes, as a list window does.
+struct RowList : Component {
+  std::vector<Weak<Node>> rows;
+  void OnDestroy() override {
+    for (auto& row : rows) {
+      if (row) Mod_单例模式<Mod_缓存池>::GetInstance().PushObj(kKey, row.get());
+    }
+  }
+};
+
+TEST_F(ResourcesTest, RowsGivenBackFromADestroyHookSurviveAndAreReused) {
+  Node* window = Ui().canvas()->AddChild("窗口");
+  auto* list = window->AddComponent<RowList>();
+  Node* content = window->AddChild("Content");
+  for (int i = 0; i < 2; ++i) {
+    Node* row = Take();
+    row->SetParent(content);
+    list->rows.emplace_back(row);
+  }
+  Weak<Node> first = list->rows[0];
+  Weak<Image> image = first->GetComponent<Image>();
+  window->Destroy();
+  Frame();  // frees the window
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(Take(), first.get());
+  EXPECT_TRUE(first->ActiveInHierarchy());
+  EXPECT_TRUE(image->IsEnabled());
+  EXPECT_NE(Take(), nullptr);
 }
 
 }  // namespace

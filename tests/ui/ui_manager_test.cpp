@@ -20,6 +20,17 @@ class 记录窗口 : public Mod_ui基类 {
 
 class 别的窗口 : public Mod_ui基类 {};
 
+// Windows that name their own templates, and the layer of one of them.
+class 顶层窗口 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "测试/顶层窗口";
+  static constexpr 枚举_UI层级 kLayer = 枚举_UI层级::Top;
+};
+class 中层窗口 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "测试/中层窗口";
+};
+
 constexpr const char* kWindow = "测试/窗口";
 
 class UiManagerTest : public UiTest {
@@ -28,6 +39,8 @@ class UiManagerTest : public UiTest {
     UiTest::SetUp();
     Engine().templates().RegisterComponent<记录窗口>("记录窗口");
     Engine().templates().RegisterComponent<别的窗口>("别的窗口");
+    Engine().templates().RegisterComponent<顶层窗口>("顶层窗口");
+    Engine().templates().RegisterComponent<中层窗口>("中层窗口");
     // Placed and scaled oddly on purpose: a panel must end up filling its layer.
     Define("UI/测试/窗口", R"({
       "anchors": "stretch", "offset_min": [30, 40], "offset_max": [-50, -60], "scale": 0.5,
@@ -38,6 +51,8 @@ class UiManagerTest : public UiTest {
            R"({"style": "全屏", "components": [{"type": "记录窗口", "是否开启动画": true}]})");
     Define("UI/测试/别的", R"({"style": "全屏", "components": ["别的窗口"]})");
     Define("UI/测试/无类", R"({"style": "全屏", "image": {}})");
+    Define("UI/测试/顶层窗口", R"({"style": "全屏", "components": ["顶层窗口"]})");
+    Define("UI/测试/中层窗口", R"({"style": "全屏", "components": ["中层窗口"]})");
   }
 
   // Opens a panel whose callback and ShowMe calls go to log.
@@ -200,6 +215,96 @@ TEST_F(UiManagerTest, CustomEventsAreAddedBesideEachOther) {
   EXPECT_EQ(target->GetComponentsInChildren<EventTrigger>().size(), 1u);
   Click(target);
   EXPECT_EQ(downs, 11);
+}
+
+TEST_F(UiManagerTest, HidingAPanelWhileItLoadsCancelsTheLoad) {
+  Open(kWindow, 枚举_UI层级::Mid, "first");
+  Open(kWindow, 枚举_UI层级::Mid, "second");
+  Ui().HidePanel(kWindow);
+  Frames(2);
+  EXPECT_TRUE(log.empty()) << "no callback";
+  EXPECT_FALSE(Ui().IsOpen(kWindow));
+  EXPECT_EQ(Layer(枚举_UI层级::Mid)->ChildCount(), 0u);
+  EXPECT_EQ(Engine().FindRoot("窗口"), nullptr) << "no object at all";
+
+  // The next request loads it afresh.
+  Open(kWindow, 枚举_UI层级::Mid, "again");
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"again", "ShowMe"}));
+  EXPECT_TRUE(Ui().IsOpen(kWindow));
+  EXPECT_EQ(Layer(枚举_UI层级::Mid)->ChildCount(), 1u);
+}
+
+TEST_F(UiManagerTest, ACallbackWhoseOwnerHasGoneIsDroppedAndThePanelOpensAllTheSame) {
+  struct Asker : Component {};
+  auto ask = [&](const std::string& tag, Component* owner) {
+    Ui().ShowPanel<记录窗口>(
+        kWindow, 枚举_UI层级::Mid, [this, tag](记录窗口*) { log.push_back(tag); }, owner);
+  };
+  Node* askers = Engine().CreateRoot("请求者");
+  auto* gone = askers->AddChild("走了")->AddComponent<Asker>();
+  auto* stays = askers->AddChild("还在")->AddComponent<Asker>();
+
+  ask("gone", gone);
+  ask("stays", stays);
+  gone->node().Destroy();
+  Frame();
+  EXPECT_EQ(log, std::vector<std::string>{"stays"});
+  EXPECT_TRUE(Ui().IsOpen(kWindow));
+
+  // The same for a panel that is open already, and for an owner destroyed before it asked.
+  stays->Destroy();
+  ask("open, owner gone", stays);
+  ask("no owner", nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"stays", "no owner"}));
+}
+
+TEST_F(UiManagerTest, AWindowClassOpensAndClosesByItsOwnPathAndLayer) {
+  Ui().ShowPanel<顶层窗口>();
+  Ui().ShowPanel<中层窗口>();
+  Frame();
+  ASSERT_NE(Ui().GetPanel<顶层窗口>(), nullptr);
+  ASSERT_NE(Ui().GetPanel<中层窗口>(), nullptr);
+  EXPECT_EQ(Ui().GetPanel<顶层窗口>()->node().parent(), Layer(枚举_UI层级::Top));
+  EXPECT_EQ(Ui().GetPanel<中层窗口>()->node().parent(), Layer(枚举_UI层级::Mid)) << "Mid without a kLayer";
+  EXPECT_TRUE(Ui().IsOpen("测试/顶层窗口"));
+
+  Ui().HidePanel<顶层窗口>();
+  EXPECT_FALSE(Ui().IsOpen("测试/顶层窗口"));
+  EXPECT_TRUE(Ui().IsOpen("测试/中层窗口"));
+}
+
+TEST_F(UiManagerTest, APanelClosesItselfByTheNameTheManagerOpenedItWith) {
+  Open(kWindow, 枚举_UI层级::Mid, "open");
+  Frame();
+  auto* panel = Ui().GetPanel<记录窗口>(kWindow);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->panel_name(), kWindow);
+  panel->Close();
+  EXPECT_FALSE(Ui().IsOpen(kWindow));
+  EXPECT_TRUE(panel->node().IsDestroyed());
+
+  // Made without the manager, it just hides itself.
+  Node* direct = Engine().Instantiate("UI/测试/窗口", Layer(枚举_UI层级::Mid));
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(direct->GetComponent<记录窗口>()->panel_name(), "");
+  direct->GetComponent<记录窗口>()->Close();
+  EXPECT_TRUE(direct->IsDestroyed());
+}
+
+TEST_F(UiManagerTest, AnOldPanelClosingWhileItsNameIsOpenAgainLeavesTheNewOneOpen) {
+  const std::string name = "测试/动画窗口";
+  Open(name, 枚举_UI层级::Mid, "open");
+  Frame();
+  auto* old = Ui().GetPanel<记录窗口>(name);
+  Ui().HidePanel(name);  // shrinking
+  Open(name, 枚举_UI层级::Mid, "reopen");
+  Frame();
+  auto* fresh = Ui().GetPanel<记录窗口>(name);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh, old);
+  old->Close();
+  EXPECT_EQ(Ui().GetPanel<记录窗口>(name), fresh);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
+#include <SDL_system.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,25 @@ void SdlDevice::SetScreenSleepTimeout(int seconds) {
 
 std::string SdlDevice::PlatformName() const {
   return SDL_GetPlatform();
+}
+
+bool SdlDevice::IsAndroid() const {
+  return PlatformName() == "Android";
+}
+
+bool SdlDevice::HasPermission([[maybe_unused]] const std::string& permission) const {
+#ifdef __ANDROID__
+  // SDL asks only by requesting; a permission already held is granted at once without a prompt.
+  return SDL_AndroidRequestPermission(permission.c_str()) == SDL_TRUE;
+#else
+  return true;
+#endif
+}
+
+void SdlDevice::RequestPermission([[maybe_unused]] const std::string& permission) {
+#ifdef __ANDROID__
+  SDL_AndroidRequestPermission(permission.c_str());
+#endif
 }
 
 std::filesystem::path SdlDevice::DataFolder() const {

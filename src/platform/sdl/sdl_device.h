@@ -1,6 +1,7 @@
 #pragma once
 // The device as SDL sees it: the screen saver, the platform's name, the per-user data folder (the same
-// folder the headless device uses on a desktop) and opening web addresses in the browser.
+// folder the headless device uses on a desktop), opening web addresses in the browser and, on a phone,
+// the runtime permissions.
 #include <functional>
 #include <string>
 
@@ -12,9 +13,13 @@ class SdlDevice : public Device {
   // sleep again.
   void SetScreenSleepTimeout(int seconds) override;
   std::string PlatformName() const override;
+  bool IsAndroid() const override;
   std::filesystem::path DataFolder() const override;
   // Only http and https addresses (from the deployment settings) are opened; anything else is refused.
   bool OpenUrl(const std::string& url) override;
+  // A desktop has no runtime permissions: it holds them all and asks for none.
+  bool HasPermission(const std::string& permission) const override;
+  void RequestPermission(const std::string& permission) override;
 
   // What opens an address; SDL_OpenURL unless a test replaces it. Answers 0 on success.
   std::function<int(const char*)> open_url;

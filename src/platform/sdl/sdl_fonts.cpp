@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/dev_log.h"
 
@@ -25,8 +27,16 @@ TTF_Font* SdlFonts::Get(int pixel_size, int outline, bool italic) {
   pixel_size = std::clamp(pixel_size, 1, 512);
   auto key = std::make_tuple(pixel_size, outline, italic);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  // Every face reads the one copy of the file in memory: SDL_ttf keeps few glyphs per face, and a page
+  // of Chinese text that missed them read the file again, a seek and a read per character.
+  if (data_.empty()) {
+    std::ifstream in(file_, std::ios::binary);
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  SDL_RWops* source =
+      data_.empty() ? nullptr : SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
   // At 72 dpi a point is a pixel.
-  TTF_Font* face = TTF_OpenFontIndex(file_.string().c_str(), pixel_size, 0);
+  TTF_Font* face = source ? TTF_OpenFontIndexRW(source, 1, pixel_size, 0) : nullptr;
   if (!face) {
     devlog::Warn("font: {} cannot be opened: {}", file_.string(), TTF_GetError());
     file_.clear();

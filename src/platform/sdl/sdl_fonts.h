@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rich_text.h"
 #include "platform/sdl/sdl_support.h"
@@ -40,6 +41,7 @@ class SdlFonts {
  private:
   sdlfront::Libraries libraries_;
   std::filesystem::path file_;
+  std::vector<char> data_;                                 // the font file, read once; the faces read from it
   std::map<std::tuple<int, int, bool>, TTF_Font*> faces_;  // size, outline, italic
   std::unordered_map<std::uint64_t, int> advances_;
 };

@@ -20,21 +20,32 @@ struct SdlRenderer::Picture {
   sdlfront::Skin::Sprite sprite;
 };
 
+// A piece of a text's picture, drawn the first time it is on screen.
+struct SdlRenderer::TextTile {
+  SDL_Texture* texture = nullptr;  // null when drawn: nothing shows in it
+  bool drawn = false;
+  std::uint64_t last_frame = 0;
+};
+
+// A text's pictures: tiles of at most the renderer's texture size.
 struct SdlRenderer::TextEntry {
-  // What the texture shows; any change draws it again.
-  std::string source;
-  bool rich = true, bold = false, wrap = true;
+  // What the pictures show; any change shapes the text again.
+  std::uint64_t layout = 0;  // Text::LayoutStamp
   int pixel_size = 0;
-  float font_size = 0, layout_width = 0, line_spacing = 1;
   TextAlign align = TextAlign::Center;
   std::array<Uint8, 3> rgb{};
 
-  SDL_Texture* texture = nullptr;  // null: nothing visible (an empty text)
-  SdlTextBox box;
+  SdlTextShape shape;
+  int tile_w = 1, tile_h = 1, columns = 0, rows = 0;
+  std::vector<TextTile> tiles;  // row by row
   std::uint64_t last_frame = 0;
 
+  static void DropTile(TextTile& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = TextTile();
+  }
   ~TextEntry() {
-    if (texture) SDL_DestroyTexture(texture);
+    for (TextTile& t : tiles) DropTile(t);
   }
 };
 
@@ -120,7 +131,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   skin_ = sdlfront::Skin::Load(options_.folder);
   if (skin_.size() == 0) devlog::Warn("renderer: no skin.json under {}", options_.folder.string());
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  int reported = 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    reported = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  // Some drivers answer 0 (no limit known), and some answer more than they can hold in memory.
+  texture_limit_ = reported > 0 ? std::min(reported, kSafeTextureSize) : kSafeTextureSize;
+  if (options_.max_texture_size > 0) texture_limit_ = std::min(texture_limit_, options_.max_texture_size);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -525,13 +543,13 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
   if (q <= 0 || text.font_size <= 0) return;
   int pixel_size = static_cast<int>(std::lround(text.font_size * scaler_.scale * q));
   if (pixel_size < 1) return;
-  TextEntry& entry = TextFor(text, pixel_size, text.node().Size().x);
+  TextEntry& entry = TextFor(text, pixel_size);
 
-  // Texture pixels to screen pixels (1 when the text is drawn at the size it was made).
+  // Picture pixels to screen pixels (1 when the text is drawn at the size it was made).
   float per_unit = pixel_size / text.font_size;
   float to_x = scaler_.scale * std::abs(scale.x) / per_unit;
   float to_y = scaler_.scale * std::abs(scale.y) / per_unit;
-  const SdlTextBox& b = entry.box;
+  const SdlTextBox& b = entry.shape.box;
   SDL_FRect area = ToScreen(rect);
   float ax = 0, ay = 0;
   TextAlignFractions(text.align, ax, ay);
@@ -541,10 +559,7 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
     x = std::round(x);  // unscaled texts stay on whole pixels, sharp
     y = std::round(y);
   }
-  if (entry.texture) {
-    SDL_FRect dst{x - b.pad_left * to_x, y - b.pad_top * to_y, b.tex_w * to_x, b.tex_h * to_y};
-    Copy(entry.texture, {0, 0, b.tex_w, b.tex_h}, Snap(dst), {1, 1, 1, text.color.a}, true);
-  }
+  DrawTiles(text, entry, {x - b.pad_left * to_x, y - b.pad_top * to_y, to_x, to_y});
   InputField* focused = text.engine().input().focused();
   if (focused && focused->node().Find(focused->text_path) == &text.node()) {
     // On for half a second, off for half, on the game's clock.
@@ -556,41 +571,83 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
   }
 }
 
-SdlRenderer::TextEntry& SdlRenderer::TextFor(const Text& text, int pixel_size, float layout_width) {
+// place: the picture's top-left corner on screen (x, y) and its pixels' size there (w, h).
+void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place) {
+  const SDL_Rect& clip = clips_.back();
+  auto edge = [](float origin, int pixels, float per_pixel) {
+    // Both neighbours of an edge compute it alike, so tiles meet without a seam or an overlap.
+    return static_cast<int>(std::lround(origin + pixels * per_pixel));
+  };
+  for (int row = 0; row < entry.rows; ++row) {
+    int top = row * entry.tile_h;
+    int h = std::min(entry.tile_h, entry.shape.box.tex_h - top);
+    int y0 = edge(place.y, top, place.h), y1 = edge(place.y, top + h, place.h);
+    if (y1 <= clip.y || y0 >= clip.y + clip.h) continue;  // above or below the mask: not even drawn
+    for (int col = 0; col < entry.columns; ++col) {
+      int left = col * entry.tile_w;
+      int w = std::min(entry.tile_w, entry.shape.box.tex_w - left);
+      int x0 = edge(place.x, left, place.w), x1 = edge(place.x, left + w, place.w);
+      if (x1 <= clip.x || x0 >= clip.x + clip.w) continue;
+      TextTile& tile = entry.tiles[static_cast<size_t>(row) * entry.columns + col];
+      if (!tile.drawn) DrawTile(text, entry, tile, left, top, w, h);
+      tile.last_frame = frame_;
+      if (tile.texture)
+        Copy(tile.texture, {0, 0, w, h}, {x0, y0, x1 - x0, y1 - y0}, {1, 1, 1, text.color.a}, true);
+    }
+  }
+}
+
+void SdlRenderer::DrawTile(const Text& text, TextEntry& entry, TextTile& tile, int left, int top, int w,
+                           int h) {
+  tile.drawn = true;
+  SDL_Surface* surface = DrawTextTile(*fonts_, text, entry.shape, left, top, w, h);
+  if (!surface) return;
+  tile.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (tile.texture) {
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+  } else {
+    devlog::Warn("renderer: a {}x{} piece of text {} has no texture: {}", w, h, text.node().Path(),
+                 SDL_GetError());
+  }
+}
+
+SdlRenderer::TextEntry& SdlRenderer::TextFor(const Text& text, int pixel_size) {
   auto& slot = texts_[&text];
   if (!slot) slot = std::make_unique<TextEntry>();
   TextEntry& e = *slot;
   std::array<Uint8, 3> rgb{Channel(text.color.r), Channel(text.color.g), Channel(text.color.b)};
-  bool same = e.pixel_size == pixel_size && e.source == text.text && e.rich == text.rich &&
-              e.bold == text.bold && e.wrap == text.wrap && e.font_size == text.font_size &&
-              e.line_spacing == text.line_spacing && e.align == text.align && e.rgb == rgb &&
-              (e.layout_width == layout_width || !text.wrap);
-  if (!same) {
-    e.source = text.text;
-    e.rich = text.rich;
-    e.bold = text.bold;
-    e.wrap = text.wrap;
+  // The stamp stands for everything the lines were made from (text, size, width, weight, …).
+  std::uint64_t layout = text.LayoutStamp();
+  if (e.layout != layout || e.pixel_size != pixel_size || e.align != text.align || e.rgb != rgb) {
+    e.layout = layout;
     e.pixel_size = pixel_size;
-    e.font_size = text.font_size;
-    e.layout_width = layout_width;
-    e.line_spacing = text.line_spacing;
     e.align = text.align;
     e.rgb = rgb;
-    RenderText(text, e);
+    ShapeEntry(text, e);
   }
   e.last_frame = frame_;
   return e;
 }
 
-void SdlRenderer::RenderText(const Text& text, TextEntry& e) {
+void SdlRenderer::ShapeEntry(const Text& text, TextEntry& e) {
   ++text_renders_;
-  if (e.texture) SDL_DestroyTexture(e.texture);
-  e.texture = nullptr;
-  SDL_Surface* block = DrawTextBlock(*fonts_, text, e.pixel_size, e.box);
-  if (!block) return;
-  e.texture = SDL_CreateTextureFromSurface(renderer_, block);
-  SDL_FreeSurface(block);
-  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  for (auto& tile : e.tiles) e.DropTile(tile);
+  e.shape = ShapeText(*fonts_, text, e.pixel_size);
+  // Tall texts are cut in bands of about a screen: a scroll view shows one or two of them at a time.
+  e.tile_w = texture_limit_;
+  e.tile_h = std::min(texture_limit_, kTextBandHeight);
+  e.columns = (e.shape.box.tex_w + e.tile_w - 1) / e.tile_w;
+  e.rows = (e.shape.box.tex_h + e.tile_h - 1) / e.tile_h;
+  e.tiles.assign(static_cast<size_t>(e.columns) * e.rows, TextTile());
+}
+
+size_t SdlRenderer::text_textures() const {
+  size_t n = 0;
+  for (const auto& [text, entry] : texts_) {
+    for (const auto& tile : entry->tiles) n += tile.texture != nullptr;
+  }
+  return n;
 }
 
 void SdlRenderer::ClearTextCache() {
@@ -600,6 +657,12 @@ void SdlRenderer::ClearTextCache() {
 void SdlRenderer::DropStale() {
   auto keep = static_cast<std::uint64_t>(text_keep_frames);
   std::erase_if(texts_, [&](const auto& item) { return item.second->last_frame + keep < frame_; });
+  // A long text scrolled away gives back the bands that are no longer seen.
+  for (auto& [text, entry] : texts_) {
+    for (auto& tile : entry->tiles) {
+      if (tile.drawn && tile.last_frame + keep < frame_) entry->DropTile(tile);
+    }
+  }
   std::erase_if(overlays_, [&](const auto& o) { return o->last_frame + keep < frame_; });
   std::erase_if(folds_, [&](const auto& f) { return f->last_frame + keep < frame_; });
 }

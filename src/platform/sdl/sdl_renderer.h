@@ -9,7 +9,9 @@
 // rectangle. A button held down shows its "<sprite>_pressed" picture when there is one.
 // Texts: SDL_ttf with the CJK font, broken into lines by the engine's layout (Text::Lines, through the
 // engine's TextMeasurer: give it MakeTextMeasurer() so both agree), coloured runs, bold and italic;
-// each text becomes a texture once and is drawn from it until its text, size, colour or width change.
+// each text becomes textures once and is drawn from them until its layout (Text::LayoutStamp), pixel
+// size, alignment or colour change. A text taller than a band (or than the renderer's texture limit)
+// is cut into bands, each its own texture, made the first time it shows inside the clip.
 // The focused input field's text shows a blinking caret.
 //
 // Drawing calls are kept until EndFrame and then run in order, leaving out whatever lies under an
@@ -39,7 +41,12 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<SdlFonts> fonts;  // null: a font library of its own
     bool present = false;             // show the frame at EndFrame (a window)
     Color clear{0, 0, 0, 1};          // the bars around the canvas, and what nothing covers
+    int max_texture_size = 0;         // > 0: no texture larger than this (a test of tall texts)
   };
+  // Used when the renderer reports no limit, and as a cap on what it reports.
+  static constexpr int kSafeTextureSize = 4096;
+  // The height of a tall text's bands (at most the texture limit).
+  static constexpr int kTextBandHeight = 1024;
 
   explicit SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, Options()) {}
   SdlRenderer(SDL_Renderer* renderer, Options options);
@@ -63,12 +70,17 @@ class SdlRenderer : public Renderer {
   // How many texts were turned into textures so far (each change of a text counts once).
   std::uint64_t text_renders() const { return text_renders_; }
   size_t cached_texts() const { return texts_.size(); }
+  // The textures that texts are drawn from now (a tall text has one per band that has been seen).
+  size_t text_textures() const;
+  // The largest texture side this renderer makes.
+  int texture_limit() const { return texture_limit_; }
   void ClearTextCache();
   // Texts not drawn for this many frames give their texture back.
   int text_keep_frames = 300;
 
  private:
   struct Picture;
+  struct TextTile;
   struct TextEntry;
   struct Overlay;
   struct Fold;
@@ -98,8 +110,10 @@ class SdlRenderer : public Renderer {
   void Execute(const Command& c, SDL_Rect& clip);
   SDL_Texture* OverlayFor(const std::uint8_t rgb[3], int w, int h);
   size_t RunFolded(size_t first);
-  TextEntry& TextFor(const Text& text, int pixel_size, float layout_width);
-  void RenderText(const Text& text, TextEntry& entry);
+  TextEntry& TextFor(const Text& text, int pixel_size);
+  void ShapeEntry(const Text& text, TextEntry& entry);
+  void DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place);
+  void DrawTile(const Text& text, TextEntry& entry, TextTile& tile, int left, int top, int w, int h);
   void DropStale();
 
   SDL_Renderer* renderer_;
@@ -107,6 +121,7 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<SdlFonts> fonts_;
   sdlfront::Skin skin_;
   bool software_ = false;
+  int texture_limit_ = kSafeTextureSize;
   CanvasScaler scaler_;
   int output_w_ = 0, output_h_ = 0;
   std::vector<SDL_Rect> clips_;  // the innermost last; an empty one hides everything

@@ -48,25 +48,10 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
   }
 }
 
-// One run of a line as SDL_ttf drew it, placed at its pen position; a bold run's picture reaches a few
-// pixels beyond its advance on every side (offset).
-struct Piece {
-  SDL_Surface* surface = nullptr;
-  int ascent = 0;
-  float pen = 0;
-  int offset = 0;
-};
-
-struct LineOut {
-  std::vector<Piece> pieces;
-  float width = 0, top = 0, height = 0, baseline = 0;
-};
-
 // A run in one colour; bold lays the regular glyphs over their outline, which thickens every stroke
 // without moving the next character.
-SDL_Surface* DrawRun(SdlFonts& fonts, const std::string& text, int size, bool bold, bool italic, SDL_Color fg,
-                     int& offset) {
-  offset = 0;
+SDL_Surface* DrawRun(SdlFonts& fonts, const std::string& text, int size, bool bold, bool italic,
+                     SDL_Color fg) {
   TTF_Font* face = fonts.Get(size, 0, italic);
   if (!face) return nullptr;
   SDL_Surface* fill = sdlfront::ToArgb(TTF_RenderUTF8_Blended(face, text.c_str(), fg));
@@ -77,36 +62,71 @@ SDL_Surface* DrawRun(SdlFonts& fonts, const std::string& text, int size, bool bo
   if (!wide) return fill;
   Composite(wide, fill, outline, outline);
   SDL_FreeSurface(fill);
-  offset = outline;
   return wide;
 }
+
+// The size of the picture DrawRun makes, without drawing it: SDL_ttf makes its pictures exactly as big
+// as TTF_SizeUTF8 says. False when nothing would be drawn.
+bool MeasureRun(SdlFonts& fonts, const std::string& text, SdlTextPiece& piece) {
+  TTF_Font* face = fonts.Get(piece.size, 0, piece.italic);
+  if (!face || TTF_SizeUTF8(face, text.c_str(), &piece.w, &piece.h) != 0 || piece.w <= 0) return false;
+  piece.offset = 0;
+  if (!piece.bold) return true;
+  int outline = SdlFonts::BoldOutline(piece.size);
+  TTF_Font* traced = fonts.Get(piece.size, outline, piece.italic);
+  int w = 0, h = 0;
+  if (!traced || TTF_SizeUTF8(traced, text.c_str(), &w, &h) != 0 || w <= 0) return true;  // drawn thin
+  piece.w = w;
+  piece.h = h;
+  piece.offset = outline;
+  return true;
+}
+
+struct PieceOut {
+  SdlTextPiece piece;
+  int ascent = 0;
+  float pen = 0;  // from the line's left, then from the block's
+};
+
+struct LineOut {
+  std::vector<PieceOut> pieces;
+  float width = 0, top = 0, height = 0, baseline = 0;
+};
 
 // The lines as SDL_ttf draws them, in block coordinates: x from the left of the widest line (before
 // alignment), y down from the first line's top.
 std::vector<LineOut> ShapeLines(SdlFonts& fonts, const Text& text, int pixel_size) {
   float per_unit = pixel_size / text.font_size;
+  const std::vector<TextLine>& laid_out = text.Lines();
   std::vector<LineOut> lines;
+  lines.reserve(laid_out.size());
   float y = 0;
-  for (const TextLine& line : text.Lines()) {
+  for (size_t l = 0; l < laid_out.size(); ++l) {
+    const TextLine& line = laid_out[l];
     LineOut out;
     out.top = y;
     out.height = line.height * per_unit;
     int ascent = 0, descent = 0;
-    for (const TextRun& run : line.pieces) {
+    for (size_t r = 0; r < line.pieces.size(); ++r) {
+      const TextRun& run = line.pieces[r];
       if (run.text.empty()) continue;
-      int size = static_cast<int>(std::lround(run.size.value_or(text.font_size) * per_unit));
+      PieceOut p;
+      p.piece.line = l;
+      p.piece.run = r;
+      p.piece.size = static_cast<int>(std::lround(run.size.value_or(text.font_size) * per_unit));
+      p.piece.bold = run.bold || text.bold;
+      p.piece.italic = run.italic;
       Color c = run.color.value_or(Color{text.color.r, text.color.g, text.color.b, 1});
-      SDL_Color fg{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-      Piece piece;
-      piece.surface = DrawRun(fonts, run.text, size, run.bold || text.bold, run.italic, fg, piece.offset);
-      if (!piece.surface) continue;
-      TTF_Font* face = fonts.Get(size);
-      piece.ascent = TTF_FontAscent(face);
-      piece.pen = out.width;
-      out.width += piece.surface->w - 2 * piece.offset;
-      ascent = std::max(ascent, piece.ascent);
+      const std::uint8_t rgba[4] = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+      std::copy_n(rgba, 4, p.piece.rgba);
+      if (!MeasureRun(fonts, run.text, p.piece)) continue;
+      TTF_Font* face = fonts.Get(p.piece.size);
+      p.ascent = TTF_FontAscent(face);
+      p.pen = out.width;
+      out.width += p.piece.w - 2 * p.piece.offset;
+      ascent = std::max(ascent, p.ascent);
       descent = std::max(descent, -TTF_FontDescent(face));
-      out.pieces.push_back(piece);
+      out.pieces.push_back(p);
     }
     if (ascent + descent == 0) {  // an empty line is as tall as the text's own face
       TTF_Font* face = fonts.Get(pixel_size);
@@ -121,8 +141,8 @@ std::vector<LineOut> ShapeLines(SdlFonts& fonts, const Text& text, int pixel_siz
   return lines;
 }
 
-// Aligns each line within the block, and sizes the texture to cover every pixel drawn, which may
-// reach outside the lines' boxes.
+// Aligns each line within the block, and sizes the picture to cover every pixel drawn, which may reach
+// outside the lines' boxes.
 SdlTextBox PlaceLines(TextAlign align, std::vector<LineOut>& lines, int pixel_size) {
   SdlTextBox box;
   float widest = 0;
@@ -134,12 +154,12 @@ SdlTextBox PlaceLines(TextAlign align, std::vector<LineOut>& lines, int pixel_si
   float x0 = 0, y0 = 0, x1 = box.block_w, y1 = box.block_h;
   for (LineOut& line : lines) {
     float left = std::round((box.block_w - line.width) * ax);
-    for (Piece& p : line.pieces) {
+    for (PieceOut& p : line.pieces) {
       p.pen += left;
-      x0 = std::min(x0, p.pen - p.offset);
-      x1 = std::max(x1, p.pen - p.offset + p.surface->w);
-      y0 = std::min(y0, line.baseline - p.ascent - p.offset);
-      y1 = std::max(y1, line.baseline - p.ascent - p.offset + p.surface->h);
+      x0 = std::min(x0, p.pen - p.piece.offset);
+      x1 = std::max(x1, p.pen - p.piece.offset + p.piece.w);
+      y0 = std::min(y0, line.baseline - p.ascent - p.piece.offset);
+      y1 = std::max(y1, line.baseline - p.ascent - p.piece.offset + p.piece.h);
     }
   }
   const LineOut* last = lines.empty() ? nullptr : &lines.back();
@@ -155,22 +175,37 @@ SdlTextBox PlaceLines(TextAlign align, std::vector<LineOut>& lines, int pixel_si
 
 }  // namespace
 
-SDL_Surface* DrawTextBlock(SdlFonts& fonts, const Text& text, int pixel_size, SdlTextBox& box) {
+SdlTextShape ShapeText(SdlFonts& fonts, const Text& text, int pixel_size) {
   std::vector<LineOut> lines = ShapeLines(fonts, text, pixel_size);
-  box = PlaceLines(text.align, lines, pixel_size);
-  bool any = std::any_of(lines.begin(), lines.end(), [](const LineOut& l) { return !l.pieces.empty(); });
-  SDL_Surface* block =
-      any && box.tex_w > 0 && box.tex_h > 0
-          ? SDL_CreateRGBSurfaceWithFormat(0, box.tex_w, box.tex_h, 32, SDL_PIXELFORMAT_ARGB8888)
-          : nullptr;
-  for (LineOut& line : lines) {
-    for (Piece& p : line.pieces) {
-      if (block) {
-        Composite(block, p.surface, static_cast<int>(p.pen - p.offset + box.pad_left),
-                  static_cast<int>(line.baseline - p.ascent - p.offset + box.pad_top));
-      }
-      SDL_FreeSurface(p.surface);
+  SdlTextShape shape;
+  shape.box = PlaceLines(text.align, lines, pixel_size);
+  for (const LineOut& line : lines) {
+    for (const PieceOut& p : line.pieces) {
+      SdlTextPiece piece = p.piece;
+      piece.x = static_cast<int>(p.pen - piece.offset + shape.box.pad_left);
+      piece.y = static_cast<int>(line.baseline - p.ascent - piece.offset + shape.box.pad_top);
+      shape.pieces.push_back(piece);
     }
   }
-  return block;
+  return shape;
+}
+
+SDL_Surface* DrawTextTile(SdlFonts& fonts, const Text& text, const SdlTextShape& shape, int left, int top,
+                          int w, int h) {
+  w = std::min(w, shape.box.tex_w - left);
+  h = std::min(h, shape.box.tex_h - top);
+  if (w <= 0 || h <= 0) return nullptr;
+  const std::vector<TextLine>& lines = text.Lines();
+  SDL_Surface* tile = nullptr;
+  for (const SdlTextPiece& p : shape.pieces) {
+    if (p.y >= top + h || p.y + p.h <= top || p.x >= left + w || p.x + p.w <= left) continue;
+    if (p.line >= lines.size() || p.run >= lines[p.line].pieces.size()) continue;
+    SDL_Color fg{p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]};
+    SDL_Surface* run = DrawRun(fonts, lines[p.line].pieces[p.run].text, p.size, p.bold, p.italic, fg);
+    if (!run) continue;
+    if (!tile) tile = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (tile) Composite(tile, run, p.x - left, p.y - top);
+    SDL_FreeSurface(run);
+  }
+  return tile;
 }

@@ -1,0 +1,6 @@
+#include "platform/event_bus.h"
+
+EventBus& Bus() {
+  static EventBus bus;
+  return bus;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What windows and services ask of the app and of the device, without reaching up into app/: the app
+// fills these at start-up (Main), and until it does, or when it has gone, every hook logs and does
+// nothing. The device and the ads fall back to the headless stand-ins, which record what was asked, so
+// a window tested without the app still works and can be checked.
+#include <functional>
+
+#include "platform/ads.h"
+#include "platform/device.h"
+#include "ui/mod_singleton.h"
+
+struct AppHooks {
+  // Main::Fun_清除存档: saving off, the save files deleted, and the app quits when asked to.
+  std::function<void(bool 是否自动退出)> 清除存档;
+  // Main::Fun_存档补偿: the gift of the "存储补偿" redeem code.
+  std::function<void()> 存档补偿;
+  // The platform's app quit (saving on the way out).
+  std::function<void()> quit;
+  // Null: the stand-ins below.
+  Device* device = nullptr;
+  RewardedAds* ads = nullptr;
+
+  HeadlessDevice headless_device;
+  HeadlessAds headless_ads{[]() -> FrameLoop& { return Mod_单例模式<FrameLoop>::GetInstance(); }};
+};
+
+// The game's one set of hooks (a single instance: a test starts each case with a fresh one).
+AppHooks& Hooks();
+
+namespace app_hooks {
+void Fun_清除存档(bool 是否自动退出);
+void Fun_存档补偿();
+void Quit();
+Device& TheDevice();
+RewardedAds& TheAds();
+}  // namespace app_hooks
