@@ -133,7 +133,7 @@ size_t CountNodes(const Node& n) {
 // Opens kBatch windows per timed run and closes them untimed, so that the timer's own cost stays out.
 constexpr int kBatch = 20;
 
-void Instantiate(benchmark::State& state, bool from_cache) {
+void Instantiate(benchmark::State& state, bool from_cache, bool with_frame = false) {
   FrameLoop loop;
   UiEngine engine(loop);
   auto folder = WriteTemplates();
@@ -145,6 +145,8 @@ void Instantiate(benchmark::State& state, bool from_cache) {
       if (!from_cache) engine.templates().ClearCache();
       windows.push_back(engine.Instantiate("UI/窗口"));
     }
+    // The window's first frame: first-frame hooks, the layout of its list and the measuring of its texts.
+    if (with_frame) loop.Tick(FrameLoop::kHeadlessStep);
     state.PauseTiming();
     for (Node* w : windows) w->Destroy();
     windows.clear();
@@ -165,7 +167,11 @@ void BM_InstantiateWindow(benchmark::State& state) {
 void BM_InstantiateWindowFromFiles(benchmark::State& state) {
   Instantiate(state, false);
 }
+void BM_OpenWindowWithItsFirstFrame(benchmark::State& state) {
+  Instantiate(state, true, true);
+}
 BENCHMARK(BM_InstantiateWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWindowWithItsFirstFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InstantiateWindowFromFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
