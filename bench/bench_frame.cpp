@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "bench_main.h"
 #include "platform/dev_log.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
@@ -177,10 +178,5 @@ BENCHMARK(BM_InstantiateWindowFromFiles)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  devlog::Init(std::nullopt, spdlog::level::warn);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

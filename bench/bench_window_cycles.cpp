@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_main.h"
 #include "platform/dev_log.h"
 #include "platform/event_bus.h"
 #include "platform/frame_loop.h"
@@ -124,10 +125,5 @@ BENCHMARK(BM_WindowOpenCloseCycles)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace
 
 int main(int argc, char** argv) {
-  devlog::Init(std::nullopt, spdlog::level::warn);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

@@ -1,0 +1,167 @@
+// The running game screen, headless: one frame of a new game (100 visible carts; goal under 50 µs),
+// one frame with 200 visible carts of two types (goal under 100 µs), and one game hour of the gift
+// save's fleet (10 100 carts of one type: 100 visible, 10 000 hidden; goal under 3.6 s of wall time,
+// with the memory flat).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/game_main.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/event_bus.h"
+#include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_serializer.h"
+#include "platform/wall_clock.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "ui/app_hooks.h"
+#include "ui/confirm_box.h"
+#include "ui/floating_text.h"
+#include "ui/info_box.h"
+#include "ui/resources.h"
+#include "ui/sound.h"
+#include "ui/toast.h"
+#include "ui/tutorial_pointer.h"
+#include "ui/ui_context.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+
+// Resident memory in kB.
+long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      in >> value;
+      return value;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The game as `cartline --headless` runs it, on a save folder of its own, with a fixed seed and clock.
+class World {
+ public:
+  // playerFile: the player record to start from (empty: a new game).
+  explicit World(const std::string& playerFile = "") {
+    dir_ = fs::temp_directory_path() / ("cartline-bench-scene-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    if (!playerFile.empty()) std::ofstream(dir_ / "Playerinformation.json") << playerFile;
+    Reset();
+    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
+    Mod_单例模式<Random>::GetInstance().Seed(1);
+    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
+    SetUpGameUi();
+    game_ = std::make_unique<Main>(device_);
+    game_->Start();
+  }
+  ~World() {
+    store::Saves().Writer().Flush();
+    game_.reset();
+    Reset();
+    fs::remove_all(dir_);
+  }
+  // The loading bar gone and every visible cart on the road.
+  void Settle() { Loop().RunFor(3); }
+
+ private:
+  static void Reset() {
+    ResetAllStores();
+    Mod_单例模式<AppHooks>::ResetInstance();
+    Mod_单例模式<Mod_新手引导>::ResetInstance();
+    Mod_单例模式<Mod_toast>::ResetInstance();
+    Mod_单例模式<Mod_飘字>::ResetInstance();
+    Mod_单例模式<Mod_确定框>::ResetInstance();
+    Mod_单例模式<Mod_信息框>::ResetInstance();
+    Mod_单例模式<Mod_ui管理器>::ResetInstance();
+    Mod_单例模式<Mod_缓存池>::ResetInstance();
+    Mod_单例模式<Mod_声音>::ResetInstance();
+    Mod_单例模式<Mod_场景>::ResetInstance();
+    Mod_单例模式<Mod_资源加载>::ResetInstance();
+    Mod_单例模式<UiEngineHolder>::ResetInstance();
+    Bus().Clear();
+    Mod_单例模式<FrameLoop>::ResetInstance();
+    Mod_单例模式<Random>::ResetInstance();
+    Mod_单例模式<WallClock>::ResetInstance();
+    Mod_单例模式<SaveSerializer>::ResetInstance();
+  }
+
+  fs::path dir_;
+  HeadlessDevice device_;
+  std::unique_ptr<Main> game_;
+};
+
+size_t VisibleCarts() {
+  size_t n = 0;
+  for (const auto& [id, carts] : 派遣().Dict_显示矿车) n += carts.size();
+  return n;
+}
+
+void Frames(benchmark::State& state) {
+  for (auto _ : state) Loop().Tick(FrameLoop::kHeadlessStep);
+  state.counters["visible_carts"] = static_cast<double>(VisibleCarts());
+  state.counters["tweens"] = static_cast<double>(Engine().tweens().ActiveCount());
+}
+
+void BM_NewGameFrame(benchmark::State& state) {
+  World world;
+  world.Settle();
+  Frames(state);
+}
+BENCHMARK(BM_NewGameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith200CartsOfTwoTypes(benchmark::State& state) {
+  World world;
+  派遣().Dict[0].总派遣数量 = 100;  // before the scene's first frame reads the fleet
+  world.Settle();
+  Frames(state);
+}
+BENCHMARK(BM_FrameWith200CartsOfTwoTypes)->Unit(benchmark::kMicrosecond);
+
+// A save of an earlier build: the version check replaces it with the gift save.
+void BM_GiftSaveGameHour(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>(R"({"Playerinformation": {"版本号": 21, "金币str": "0"}})");
+    world->Settle();
+    long before = ResidentKb();
+    state.counters["carts"] = static_cast<double>(派遣().Fun_获取总矿车数量().convert_to<double>());
+    state.counters["visible_carts"] = static_cast<double>(VisibleCarts());
+    BigInt dug = 山体().Dict[0].已挖取Ex;
+    state.ResumeTiming();
+    Loop().RunFor(3600);
+    state.PauseTiming();
+    state.counters["rss_growth_kB"] = static_cast<double>(ResidentKb() - before);
+    state.counters["dug_e18"] = (山体().Dict[0].已挖取Ex - dug).convert_to<double>() / 1e18;
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GiftSaveGameHour)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  devlog::Init(std::nullopt, spdlog::level::off);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
