@@ -20,7 +20,10 @@ struct FirstScreen {
     devlog::Init(std::nullopt, spdlog::level::warn);
     if (!offscreen.error().empty()) return;
     // The game's panel classes live above the engine; the screen is the same without them.
-    for (const char* panel : {"Game", "进度加载窗口"}) engine.templates().RegisterComponent<Component>(panel);
+    for (const char* panel :
+         {"Game", "进度加载窗口", "山体", "派遣", "仓库", "功能", "顶部页面", "菜单页面"}) {
+      engine.templates().RegisterComponent<Component>(panel);
+    }
     engine.SetTextMeasurer(offscreen.renderer()->MakeTextMeasurer());
     Node* canvas = engine.CreateRoot("Canvas");
     canvas->rect.Stretch();

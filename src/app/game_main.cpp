@@ -56,7 +56,6 @@ using save_cycle::SaveAllButPlayer;
 
 void SetUpGameUi() {
   RegisterFrameworkPanels(Engine().templates());
-  RegisterScenePanels(Engine().templates());
   Mod_单例模式<Mod_ui管理器>::GetInstance();
 }
 

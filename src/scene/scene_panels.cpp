@@ -5,6 +5,10 @@
 #include "ui/mod_singleton.h"
 #include "ui/ui_manager.h"
 
+CARTLINE_PANEL(Game);
+CARTLINE_PANEL(场景页面);
+CARTLINE_PANEL(进度加载窗口);
+
 void 进度加载窗口::Fun_初始化(int 时间, std::function<void()> fun) {
   auto* slider = Fun_Get控件<Slider>("Slider");
   auto finish = [fun = std::move(fun)] {
@@ -16,10 +20,4 @@ void 进度加载窗口::Fun_初始化(int 时间, std::function<void()> fun) {
     return;
   }
   engine().tweens().SliderValue(*slider, 1.0f, 时间).OnComplete(std::move(finish));
-}
-
-void RegisterScenePanels(Templates& templates) {
-  templates.RegisterComponent<Game>("Game");
-  templates.RegisterComponent<场景页面>("场景页面");
-  templates.RegisterComponent<进度加载窗口>("进度加载窗口");
 }

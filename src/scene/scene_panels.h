@@ -3,7 +3,6 @@
 // progress window that fills its bar over a given time and then closes itself.
 #include <functional>
 
-#include "platform/templates.h"
 #include "ui/panel_base.h"
 
 class Game : public Mod_ui基类 {};
@@ -16,5 +15,3 @@ class 进度加载窗口 : public Mod_ui基类 {
   // Fills the bar over 时间 seconds, closes the window and then calls fun.
   void Fun_初始化(int 时间, std::function<void()> fun);
 };
-
-void RegisterScenePanels(Templates& templates);

@@ -6,9 +6,9 @@
 #include "state/player.h"
 #include "state/store.h"
 #include "state/table_json.h"
-#include "ui/mod_singleton.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
+#include "ui/mod_singleton.h"
 
 namespace {
 

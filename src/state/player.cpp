@@ -44,7 +44,10 @@ void Date_玩家信息::Fun_初始化() {
     BigInt gold = ParseBigInt(loaded.金币str);
     store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
     loaded.SetGoldSilently(gold);
-    store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
+    // One past the last site is a game with every site cleared (the all-cleared window opens again).
+    if (loaded.当前山体ID != Date_山体信息::kSiteCount) {
+      store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
+    }
     Date = loaded;
   });
   // A missing or unreadable player file both start a new game, without a word.

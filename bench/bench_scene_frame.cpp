@@ -1,0 +1,164 @@
+// A frame of the running game screen in which 200 gold events arrive (goal under 0.5 ms, headless),
+// and the same frame drawn by the software renderer: the top bar writes its gold once per frame, not
+// once per event, so no text is drawn anew more than once a frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/game_main.h"
+#include "bench_main.h"
+#include "platform/device.h"
+#include "platform/event_bus.h"
+#include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_serializer.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/wall_clock.h"
+#include "scene/top_bar.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "ui/app_hooks.h"
+#include "ui/confirm_box.h"
+#include "ui/floating_text.h"
+#include "ui/info_box.h"
+#include "ui/resources.h"
+#include "ui/sound.h"
+#include "ui/toast.h"
+#include "ui/tutorial_pointer.h"
+#include "ui/ui_context.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+
+// Every single instance dropped, those that hold nodes or callbacks before the engine and the engine
+// before its frame loop.
+void ResetAllInstances() {
+  ResetAllStores();
+  Mod_单例模式<AppHooks>::ResetInstance();
+  Mod_单例模式<Mod_新手引导>::ResetInstance();
+  Mod_单例模式<Mod_toast>::ResetInstance();
+  Mod_单例模式<Mod_飘字>::ResetInstance();
+  Mod_单例模式<Mod_确定框>::ResetInstance();
+  Mod_单例模式<Mod_信息框>::ResetInstance();
+  Mod_单例模式<Mod_ui管理器>::ResetInstance();
+  Mod_单例模式<Mod_缓存池>::ResetInstance();
+  Mod_单例模式<Mod_声音>::ResetInstance();
+  Mod_单例模式<Mod_场景>::ResetInstance();
+  Mod_单例模式<Mod_资源加载>::ResetInstance();
+  Mod_单例模式<UiEngineHolder>::ResetInstance();
+  Bus().Clear();
+  Mod_单例模式<FrameLoop>::ResetInstance();
+  Mod_单例模式<Random>::ResetInstance();
+  Mod_单例模式<WallClock>::ResetInstance();
+  Mod_单例模式<SaveSerializer>::ResetInstance();
+}
+
+// A new game as `cartline --headless` runs it, on a save folder of its own, the loading bar and the
+// welcome box gone and the carts on the road.
+class World {
+ public:
+  explicit World(SdlOffscreen* offscreen = nullptr) {
+    dir_ = fs::temp_directory_path() / ("cartline-bench-frame-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    ResetAllInstances();
+    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
+    Mod_单例模式<Random>::GetInstance().Seed(1);
+    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
+    if (offscreen) Engine().SetTextMeasurer(offscreen->renderer()->MakeTextMeasurer());
+    SetUpGameUi();
+    game_ = std::make_unique<Main>(device_);
+    game_->Start();
+    Loop().RunFor(3);
+    if (offscreen) Engine().SetRenderer(offscreen->renderer());
+    for (Node* root : Engine().Roots()) {
+      if (Node* bar = root->FindDescendant("顶部页面")) top_bar = bar->GetComponent<顶部页面>();
+    }
+  }
+  ~World() {
+    Engine().SetRenderer(nullptr);
+    store::Saves().Writer().Flush();
+    game_.reset();
+    ResetAllInstances();
+    fs::remove_all(dir_);
+  }
+
+  顶部页面* top_bar = nullptr;
+
+ private:
+  fs::path dir_;
+  HeadlessDevice device_;
+  std::unique_ptr<Main> game_;
+};
+
+// 200 charges of 25 gold (each one big enough to be announced), then the frame they arrived in.
+void FrameWithGoldEvents() {
+  auto& player = 玩家().Date;
+  for (int i = 0; i < 200; ++i) player.金币Ex(player.金币Ex() - 25);
+  Loop().Tick(FrameLoop::kHeadlessStep);
+}
+
+void BM_FrameWith200GoldEvents(benchmark::State& state) {
+  World world;
+  if (!world.top_bar) {
+    state.SkipWithError("no top bar on the game screen");
+    return;
+  }
+  玩家().Date.SetGoldSilently(BigInt(5'000'000'000LL));
+  std::uint64_t frames = 0, writes = world.top_bar->gold_writes();
+  for (auto _ : state) {
+    FrameWithGoldEvents();
+    ++frames;
+  }
+  state.counters["gold_writes_per_frame"] =
+      static_cast<double>(world.top_bar->gold_writes() - writes) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWith200GoldEvents)->Unit(benchmark::kMicrosecond);
+
+// The same screen's frame without the events, for what they add.
+void BM_FrameWithoutGoldEvents(benchmark::State& state) {
+  World world;
+  for (auto _ : state) Loop().Tick(FrameLoop::kHeadlessStep);
+}
+BENCHMARK(BM_FrameWithoutGoldEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrameWith200GoldEvents(benchmark::State& state) {
+  SdlOffscreen offscreen;
+  if (!offscreen.error().empty()) {
+    state.SkipWithError(offscreen.error().c_str());
+    return;
+  }
+  World world(&offscreen);
+  SdlRenderer& renderer = *offscreen.renderer();
+  // "5000.00万" less 5000 a frame: the gold reads differently on every frame.
+  玩家().Date.SetGoldSilently(BigInt(50'000'000));
+  Loop().Tick(FrameLoop::kHeadlessStep);  // every text drawn once
+  std::uint64_t frames = 0, most = 0, total = 0;
+  for (auto _ : state) {
+    std::uint64_t before = renderer.text_renders();
+    FrameWithGoldEvents();
+    std::uint64_t drawn = renderer.text_renders() - before;
+    most = std::max(most, drawn);
+    total += drawn;
+    ++frames;
+  }
+  // The gold, and now and then a feedback label: a handful, however many events came.
+  state.counters["texts_drawn_per_frame"] = static_cast<double>(total) / static_cast<double>(frames);
+  state.counters["texts_drawn_most"] = static_cast<double>(most);
+}
+BENCHMARK(BM_DrawnFrameWith200GoldEvents)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarks(argc, argv);
+}

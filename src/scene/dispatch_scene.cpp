@@ -1,0 +1,203 @@
+#include "scene/dispatch_scene.h"
+
+#include <algorithm>
+
+#include "platform/dev_log.h"
+#include "platform/random.h"
+#include "platform/ui_engine.h"
+#include "scene/cart_run.h"
+#include "state/carts.h"
+#include "state/dispatch.h"
+#include "state/mountains.h"
+#include "state/player.h"
+#include "state/warehouse.h"
+#include "ui/mod_methods.h"
+#include "ui/mod_singleton.h"
+#include "ui/resources.h"
+
+namespace {
+
+// The stores by their classes: the panel shares its name with the dispatch store's accessor.
+Date_派遣信息& Fleet() {
+  return Mod_单例模式<Date_派遣信息>::GetInstance();
+}
+Date_山体信息& Sites() {
+  return Mod_单例模式<Date_山体信息>::GetInstance();
+}
+
+float Uniform(float a, float b) {
+  return Mod_单例模式<Random>::GetInstance().Range(std::min(a, b), std::max(a, b));
+}
+
+void Warn(const std::string& log) {
+  Event_仓库警告 e{log};
+  Bus().Send(e);
+}
+
+}  // namespace
+
+派遣::派遣() : Dict_派遣信息(Fleet().Dict), Dict_矿车信息(Mod_单例模式<Date_矿车信息>::GetInstance().Date) {}
+
+void 派遣::OnCreate() {
+  Mod_ui基类::OnCreate();
+  Listen<Event_派遣人物>(&派遣::Fun_派遣人物);
+  移动范围 = node().FindDescendant("移动范围");
+  if (!移动范围) devlog::Warn("移动范围 - 没有获取到这个控件");
+}
+
+void 派遣::OnDestroy() {
+  // The event listener goes with the component; the carts take themselves off the visible list.
+  Mod_ui基类::OnDestroy();
+}
+
+void 派遣::OnClick(const std::string& btnName) {
+  Mod_ui基类::OnClick(btnName);
+}
+
+void 派遣::OnFirstFrame() {
+  玩家信息 = &Mod_单例模式<Date_玩家信息>::GetInstance().Date;
+  仓库信息 = &Mod_单例模式<Date_仓库信息>::GetInstance().Date;
+  Fun_初始化派遣();
+  for (auto& [id, type] : Dict_矿车信息) Fun_隐藏矿车运行(type);
+  // Carts sold anywhere leave the road by the next frame.
+  EachFrame([this](double) { Fun_检查回收(); });
+}
+
+void 派遣::Fun_初始化派遣() {
+  for (const auto& [id, record] : Dict_派遣信息) {
+    auto type = Dict_矿车信息.find(id);
+    if (type == Dict_矿车信息.end()) {
+      devlog::Warn("派遣信息中没有这种矿车: {}, 不派遣", id);
+      continue;
+    }
+    Event_派遣人物 e;
+    e.矿车信息 = &type->second;
+    e.是否新增 = false;
+    e.派遣数量 = record.总派遣数量;
+    Bus().Send(e);
+  }
+}
+
+void 派遣::Fun_派遣人物(Event_派遣人物& e) {
+  // The carts always drive with the catalogue's own record, so that upgrades reach them.
+  auto type = e.矿车信息 ? Dict_矿车信息.find(e.矿车信息->矿车ID) : Dict_矿车信息.end();
+  if (type == Dict_矿车信息.end()) {
+    devlog::Warn("派遣了目录中没有的矿车: {}, 不派遣",
+                 e.矿车信息 ? std::to_string(e.矿车信息->矿车ID) : "null");
+    return;
+  }
+  Zdy_矿车信息& 矿车信息 = type->second;
+  std::int64_t 最大显示数 = Fleet().最大显示数;
+  if (e.是否新增) {
+    if (Fleet().Fun_获取总矿车数量() < 最大显示数) {
+      Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
+    }
+    Dict_派遣信息[矿车信息.矿车ID].总派遣数量 += e.派遣数量;
+  } else {
+    Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
+  }
+  Bus().Send<Event_更新派遣数量>();
+  Bus().Send<Event_更新数量>();
+  Event_派遣详情更新 details;
+  details.更新矿车总量 = true;
+  Bus().Send(details);
+}
+
+std::int64_t 派遣::Fun_显示数量(std::int32_t 矿车ID) const {
+  const auto& shown = Fleet().Dict_显示矿车;
+  auto it = shown.find(矿车ID);
+  return it == shown.end() ? 0 : static_cast<std::int64_t>(it->second.size());
+}
+
+std::int64_t 派遣::Fun_加载数量(std::int32_t 矿车ID) const {
+  auto it = 加载中.find(矿车ID);
+  return it == 加载中.end() ? 0 : it->second;
+}
+
+std::int64_t 派遣::Fun_可显示上限(std::int32_t 矿车ID) const {
+  auto it = Dict_派遣信息.find(矿车ID);
+  std::int64_t inService = it == Dict_派遣信息.end() ? 0 : it->second.总派遣数量;
+  return std::clamp<std::int64_t>(inService, 0, Fleet().最大显示数);
+}
+
+void 派遣::Fun_添加可显示矿车(Zdy_矿车信息& 矿车信息, std::int64_t 添加数量) {
+  std::int32_t id = 矿车信息.矿车ID;
+  // The hidden loop already counts every cart beyond 最大显示数: a type never shows more than that.
+  std::int64_t room = Fleet().最大显示数 - (Fun_显示数量(id) + Fun_加载数量(id));
+  std::int64_t count = std::clamp<std::int64_t>(添加数量, 0, std::max<std::int64_t>(room, 0));
+  auto& loader = Mod_单例模式<Mod_资源加载>::GetInstance();
+  for (std::int64_t i = 0; i < count; ++i) {
+    ++加载中[id];
+    loader.异步加载(
+        矿车运行模板::kPath, [this, id](Node* obj) { Fun_矿车到达(obj, id); }, this);
+  }
+}
+
+void 派遣::Fun_矿车到达(Node* obj, std::int32_t 矿车ID) {
+  --加载中[矿车ID];
+  if (!obj) return;
+  auto* cart = obj->GetComponent<矿车运行模板>();
+  auto type = Dict_矿车信息.find(矿车ID);
+  // Carts sold while this one was loading: it is not needed any more.
+  if (!cart || !移动范围 || type == Dict_矿车信息.end() || Fun_显示数量(矿车ID) >= Fun_可显示上限(矿车ID)) {
+    obj->Destroy();
+    return;
+  }
+  obj->SetParent(移动范围);
+  Fleet().Dict_显示矿车[矿车ID].push_back(cart);
+  cart->Fun_初始化(type->second);
+}
+
+void 派遣::Fun_检查回收() {
+  for (auto& [id, carts] : Fleet().Dict_显示矿车) {
+    if (static_cast<std::int64_t>(carts.size()) > Fun_可显示上限(id)) Fun_回收多余矿车(id);
+  }
+}
+
+void 派遣::Fun_回收多余矿车(std::int32_t 矿车ID) {
+  auto& carts = Fleet().Dict_显示矿车[矿车ID];
+  std::int64_t keep = Fun_可显示上限(矿车ID);
+  while (static_cast<std::int64_t>(carts.size()) > keep) {
+    矿车运行模板* newest = carts.back();
+    carts.pop_back();
+    newest->Fun_回收();
+  }
+}
+
+void 派遣::Fun_隐藏矿车运行(Zdy_矿车信息& 矿车信息) {
+  // One simulated trip: a dig, the shortest unload and one drive.
+  float period = Uniform(矿车信息.挖矿最小时间, 矿车信息.挖矿最大时间) + 矿车信息.卸矿最小时间 +
+                 Uniform(矿车信息.路程最小时间, 矿车信息.路程最大时间);
+  Zdy_矿车信息* type = &矿车信息;
+  After(period, [this, type] {
+    Fun_隐藏矿车结算(*type);
+    After(kHiddenPause, [this, type] { Fun_隐藏矿车运行(*type); });
+  });
+}
+
+void 派遣::Fun_隐藏矿车结算(Zdy_矿车信息& 矿车信息) {
+  auto entry = Dict_派遣信息.find(矿车信息.矿车ID);
+  if (entry == Dict_派遣信息.end()) return;
+  BigInt n = entry->second.总派遣数量;
+  std::int64_t 最大显示数 = Fleet().最大显示数;
+  if (n <= 最大显示数) return;
+  // With every site cleared the hidden carts wait too, as the visible ones do: nothing is charged
+  // for a trip that has nowhere to dig.
+  Zdy_山体信息* site = Sites().Fun_当前山体();
+  if (!site) return;
+  BigInt hidden = n - 最大显示数;
+  BigInt cost = hidden * 矿车信息.每趟运费;
+  if (玩家信息->金币Ex() < cost) {
+    Warn(kHiddenStrike);
+    return;
+  }
+  Warn("");
+  玩家信息->金币Ex(玩家信息->金币Ex() - cost);
+  BigInt ore = hidden * 矿车信息.装载数量;
+  devlog::Info("矿车数量{} 挖矿数量{}", Mod_方法::Fun_大额数值处理(hidden), Mod_方法::Fun_大额数值处理(ore));
+  仓库信息->已存容量Ex(仓库信息->已存容量Ex() + ore);
+  site->已挖取Ex += ore;
+  Bus().Send<Event_山体更新>();
+}
+
+CARTLINE_PANEL(派遣);

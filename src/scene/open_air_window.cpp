@@ -1,0 +1,144 @@
+#include "scene/open_air_window.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/widgets.h"
+#include "services/ad_cooldown.h"
+#include "state/all_stores.h"
+#include "ui/floating_text.h"
+#include "ui/info_box.h"
+#include "ui/mod_methods.h"
+#include "ui/mod_numbers.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+void Say(const std::string& text) {
+  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
+}
+std::string Big(const BigInt& x) {
+  return Mod_方法::Fun_大额数值处理(x);
+}
+// A whole number from min to max, both included.
+int Between(int min, int max) {
+  return Mod_单例模式<Random>::GetInstance().Range(min, max + 1);
+}
+
+}  // namespace
+
+void 露天仓库窗口::OnCreate() {
+  是否开启动画 = true;
+  Mod_ui基类::OnCreate();
+}
+
+void 露天仓库窗口::OnFirstFrame() {
+  Fun_初始化();
+  全部出售 =
+      Mod_广告冷却::Fun_挂上(Fun_Get控件<Button>("Button_全部出售"), 广告().Fun_获取广告信息("全部出售"));
+}
+
+void 露天仓库窗口::OnClick(const std::string& btnName) {
+  Mod_ui基类::OnClick(btnName);
+  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
+    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+  } else if (btnName == "Button_刷新页面") {
+    Fun_初始化();
+  } else if (btnName == "Button_正常提取") {
+    Fun_提取矿石(false);
+  } else if (btnName == "Button_全部出售") {
+    if (Fun_是否有数量出售() && 全部出售) {
+      Weak<露天仓库窗口> self(this);
+      // The sale changes the records even when the video ends after the window was closed; only
+      // closing the window needs the window.
+      全部出售->Fun_播放广告([] { 露天仓库窗口::Fun_全部出售(); },
+                             [self] {
+                               if (self) Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+                             });
+    }
+  } else if (btnName == "Button_刷新出售价格") {
+    Fun_刷新价格();
+  }
+}
+
+BigInt 露天仓库窗口::FreeRoom(const Zdy_仓库信息& w) {
+  BigInt free = w.最大容量Ex - w.已存容量Ex();
+  return free > 0 ? free : BigInt(0);
+}
+
+void 露天仓库窗口::Fun_初始化() {
+  仓库信息 = &仓库().Date;
+  const Zdy_仓库信息& w = *仓库信息;
+  SetText("Text_容量", fmt::format("已存放：{}m³", Big(w.超出容量Ex)));
+  SetText("Text_损失", fmt::format("损失：{}%", kLossPercent));
+  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Big(FreeRoom(w))));
+  SetText("Text_提取数量", fmt::format("提取数量：{}m³", 0));
+  SetText("Text_全部出售", fmt::format("全部出售【1m³ = {}￥】", 全局().G_露天出售价格));
+}
+
+void 露天仓库窗口::Fun_提取矿石(bool 是否无损) {
+  Zdy_仓库信息& w = 仓库().Date;
+  const BigInt free = FreeRoom(w);
+  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Big(free)));
+  // Nothing to move, or nowhere to put it: say why and leave everything as it is.
+  if (w.超出容量Ex <= 0) {
+    Say("露天矿场为0");
+    return;
+  }
+  if (free == 0) {
+    Say("仓库已满，多余的矿石全部堆积在露天仓库");
+    return;
+  }
+  BigInt moved = std::min(free, w.超出容量Ex);
+  BigInt loss = 是否无损 ? BigInt(0) : BigInt(moved / 2);
+  moved -= loss;  // of an odd amount the larger half arrives
+  w.已存容量Ex(w.已存容量Ex() + moved);
+  w.超出容量Ex = w.超出容量Ex - moved - loss;
+  Say(fmt::format("提取成功,已提取{}m³ 本次提取损失{}m³ 剩余{}m³未提取", Big(moved), Big(loss),
+                  Big(w.超出容量Ex)));
+  Fun_初始化();
+}
+
+bool 露天仓库窗口::Fun_是否有数量出售() {
+  if (仓库().Date.超出容量Ex > 0) return true;
+  Say("露天矿场为0");
+  return false;
+}
+
+void 露天仓库窗口::Fun_全部出售() {
+  Zdy_仓库信息& w = 仓库().Date;
+  const BigInt sold = w.超出容量Ex;
+  const BigInt gain = sold * 全局().G_露天出售价格;
+  auto& player = 玩家().Date;
+  player.金币Ex(player.金币Ex() + gain);
+  Say(fmt::format("最终出售{}m³  获利金额{}￥", Big(sold), Big(gain)));
+  w.超出容量Ex = 0;
+}
+
+void 露天仓库窗口::Fun_刷新价格() {
+  auto& player = 玩家().Date;
+  if (player.金币Ex() < Mod_数值::一亿) {
+    Say("当前金币不够!!!");
+    return;
+  }
+  Node* button = nullptr;
+  if (auto* b = Fun_Get控件<Button>("Button_刷新出售价格")) button = &b->node();
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText("金币-1亿", button, "E53C3C", 30, false,
+                                                枚举_飘字位置::centre);
+  player.金币Ex(player.金币Ex() - Mod_数值::一亿);
+  std::vector<int> weights;
+  for (int w = 20; w >= 1; --w) weights.push_back(w);
+  int p = std::max(Mod_方法::Fun_随机记录_多(weights) + 1, 8);
+  if (p >= 10) {
+    p = Between(5, 10);
+    if (p >= 8) p = Between(10, 15);
+  }
+  全局().G_露天出售价格 = p;
+  if (p >= 12) Say(fmt::format("当前价格已经很不错了{}, 请不要太过于贪心?", p));
+  Fun_初始化();
+}
+
+CARTLINE_PANEL(露天仓库窗口);

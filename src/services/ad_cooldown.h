@@ -1,0 +1,78 @@
+#pragma once
+// The cool-down of a boost button that plays a rewarded video. A panel attaches one to its button on
+// its first frame (Fun_挂上 hands back the one already there, so a panel that re-initialises never
+// stacks a second), presses go to Fun_播放广告, and after every ad result the button's direct child
+// "Image_冷却" (a radial fill that lets presses through) shrinks from full to empty over the five
+// minutes of the cool-down.
+//
+// The cool-down follows the wall clock (Mod_方法::Fun_获取时间戳), not frame time: the fill is read
+// from the record's time stamp every frame, so a clock moved forward (--clock, the driver) ends it at
+// once and a reopened window resumes it where it is.
+//
+// A reward is granted at most once per play request, whatever the ad library reports (duplicate
+// reward callbacks, a reward and then a failure, …). The result handler holds the controller only
+// weakly: a result that arrives after the window was closed still grants the reward and stamps the
+// record, and touches no UI. So the reward action should change records only; anything it wants
+// redrawn goes into 刷新界面, which runs only while the controller (and so its button) lives.
+//
+//   void 功能::OnFirstFrame() {
+//     领取金币 = Mod_广告冷却::Fun_挂上(Fun_Get控件<Button>("Button_奖励金币"),
+//                                     广告().Fun_获取广告信息("领取金币"));
+//   }
+//   // in OnClick, for "Button_奖励金币":
+//   if (领取金币) 领取金币->Fun_播放广告([] { /* gold into the records */ }, [] { /* the message */ });
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/node.h"
+#include "state/ads.h"
+
+class Button;
+class Image;
+
+class Mod_广告冷却 : public Component {
+ public:
+  static constexpr std::int32_t kDefault冷却时间 = 300;
+  static constexpr const char* kImageName = "Image_冷却";
+  static constexpr const char* kFailText = "广告播放失败，请等一会在试一试";
+
+  // The controller on b's object, made now if it has none yet (with 信息 as its record). Null, with a
+  // log line, for a null or destroyed button.
+  static Mod_广告冷却* Fun_挂上(Button* b, Zdy_广告信息& 信息);
+
+  // Use Fun_挂上; Node::AddComponent needs these public.
+  Mod_广告冷却(Button* b, Zdy_广告信息& 信息);
+
+  // Finds Image_冷却 and, when a cool-down of the record is still running, shows it.
+  void OnCreate() override;
+
+  // Whether the cool-down has elapsed (also updates 广告信息.已过时间).
+  bool Fun_冷却是否到达时间();
+  // Starts the fill display of the running cool-down; does nothing while it already runs.
+  void Fun_冷却动画();
+  // Plays a video through the "Guang" object when the cool-down allows: true if one was requested.
+  // 奖励 runs at most once for this request, on a reward result (or a failure off the phone), even
+  // when the window has gone by then; 刷新界面 runs after it only if this controller still lives.
+  bool Fun_播放广告(std::function<void()> 奖励, std::function<void()> 刷新界面 = {});
+
+  std::int32_t 冷却时间 = kDefault冷却时间;
+  Zdy_广告信息& 广告信息;
+  bool 是否在动画 = false;
+
+  Button* btn() const { return btn_.get(); }
+  Image* Image_冷却() const { return image_.get(); }
+  // The fill the display last set (0 when no cool-down runs).
+  float fill_amount() const;
+
+ private:
+  struct 请求;  // one play request's once-only bookkeeping
+  static void Fun_结果(const std::shared_ptr<请求>& r, int x);
+  void Fun_刷新填充();
+  void Fun_冷却完成();
+
+  Weak<Button> btn_;
+  Weak<Image> image_;
+  TimerId timer_ = 0;
+};
