@@ -1,54 +1,18 @@
 // The carts' driver scripts, each played headless by the real program on a prepared save folder.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-
-#include "platform/bigint.h"
-#include "platform/save_serializer.h"
-#include "support/run_cartline.h"
-
-namespace fs = std::filesystem;
+#include "support/script_test.h"
 
 namespace {
 
-class CartScriptTest : public ::testing::Test {
+class CartScriptTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-carts-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A save of this build with this much gold and this many carts of type 1.
   void Save(const std::string& gold, int carts) {
-    std::ofstream(dir_ / "saves" / "Playerinformation.json")
-        << R"({"Playerinformation": {"当前山体ID": 0, "版本号": 22, "金币str": ")" << gold << R"("}})";
-    std::ofstream(dir_ / "saves" / "Dispatchinformation1.json")
-        << R"({"Dispatchinformation1": {"0": {"总派遣数量": 0}, "1": {"总派遣数量": )" << carts << "}}}";
+    WritePlayer(gold);
+    Write("Dispatchinformation1", {{"0", {{"总派遣数量", 0}}}, {"1", {{"总派遣数量", carts}}}});
   }
-  // Plays a script of tests/scene/scripts; the states it dumps land in this test's folder.
   Outcome Play(const std::string& script) {
-    std::ifstream in(fs::path(CARTLINE_ASSETS_DIR) / "../tests/scene/scripts" / script);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::string dump = "dump-state ";
-    for (size_t at = text.find(dump); at != std::string::npos; at = text.find(dump, at + dump.size())) {
-      text.insert(at + dump.size(), (dir_ / "").string());
-    }
-    std::ofstream(dir_ / "play.txt") << text;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
+    return PlayFile(path(__FILE__).parent_path() / "scripts" / script);
   }
-  Json State(const std::string& name) { return Json::parse(std::ifstream(dir_ / name)); }
-  static BigInt Big(const Json& v) { return ParseBigInt(v.get<std::string>()); }
-  static BigInt Gold(const Json& s) { return Big(s["Playerinformation"]["金币Ex"]); }
-  static BigInt Dug(const Json& s) { return Big(s["Mountaininformation"]["0"]["已挖取Ex"]); }
-  static BigInt Stored(const Json& s) { return Big(s["Warehouseinformation"]["已存容量Ex"]); }
-
-  fs::path dir_;
 };
 
 TEST_F(CartScriptTest, GoldEqualToOneFreightDepartsAndLeavesNothing) {

@@ -1,59 +1,26 @@
 // The frame's driver scripts (tests/scene/scripts): the first sale, the red dots and the save button,
 // each played headless by the real program on a prepared save folder.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-
-#include "platform/bigint.h"
-#include "platform/save_serializer.h"
-#include "support/run_cartline.h"
-
-namespace fs = std::filesystem;
+#include "support/script_test.h"
 
 namespace {
 
-class FrameScriptTest : public ::testing::Test {
+class FrameScriptTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-frame-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Write(const std::string& key, const std::string& record) {
-    std::ofstream(dir_ / "saves" / (key + ".json")) << "{\"" << key << "\": " << record << "}";
+    SavedGameScriptTest::Write(key, Json::parse(record));
   }
   // A save of this build with 1000 gold, no carts in service (so no freight moves the gold) and this
   // much ore stored and outside.
   void Save(const std::string& stored, const std::string& outside) {
-    Write("Playerinformation", R"({"当前山体ID": 0, "版本号": 22, "金币str": "1000"})");
+    WritePlayer("1000");
     Write("Dispatchinformation1", R"({"0": {"总派遣数量": 0}, "1": {"总派遣数量": 0}})");
     Write("Warehouseinformation", R"({"仓库等级": 1, "已存容量str": ")" + stored + R"(", "超出容量str": ")" +
                                       outside + R"(", "最大容量str": "24000", "增加容量str": "0"})");
   }
   Outcome Play(const std::string& script) {
-    std::ifstream in(fs::path(CARTLINE_ASSETS_DIR) / "../tests/scene/scripts" / script);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::string dump = "dump-state ";
-    for (size_t at = text.find(dump); at != std::string::npos; at = text.find(dump, at + dump.size())) {
-      text.insert(at + dump.size(), (dir_ / "").string());
-    }
-    std::ofstream(dir_ / "play.txt") << text;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
+    return PlayFile(path(__FILE__).parent_path() / "scripts" / script);
   }
-  static Json Read(const fs::path& file) { return Json::parse(std::ifstream(file)); }
-  Json State(const std::string& name) { return Read(dir_ / name); }
-  static BigInt Big(const Json& v) { return ParseBigInt(v.get<std::string>()); }
-  static BigInt Gold(const Json& s) { return Big(s["Playerinformation"]["金币Ex"]); }
-  static BigInt Stored(const Json& s) { return Big(s["Warehouseinformation"]["已存容量Ex"]); }
-  static BigInt Outside(const Json& s) { return Big(s["Warehouseinformation"]["超出容量Ex"]); }
-
-  fs::path dir_;
+  static Json Read(const path& file) { return Json::parse(std::ifstream(file)); }
 };
 
 TEST_F(FrameScriptTest, TheFirstSaleComesAfterOneIntervalWithBothFeedbackLabels) {
@@ -90,7 +57,7 @@ TEST_F(FrameScriptTest, TheSaveButtonWritesACompleteSetEachTimeAndSaysSo) {
   EXPECT_EQ(said, 2);
   // Every store's file is there and whole, with the records of that moment (the quit's save may write
   // the same bytes again; the button's own writes are checked in the function bar's tests).
-  const fs::path saves = dir_ / "saves";
+  const path saves = dir_ / "saves";
   for (const char* key : {"Playerinformation", "duihuanxinxi", "Minecarinformation", "Warehouseinformation",
                           "Mountaininformation", "Dispatchinformation1", "Saleinformation", "guajixinxi",
                           "shezhixinxi", "Achievementinformation"}) {

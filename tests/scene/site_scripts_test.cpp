@@ -1,66 +1,21 @@
 // The driver scripts of the mountain, the all-cleared window and the open-air store, each played by
 // the real program on a save folder prepared for it.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
-#include "platform/bigint.h"
-#include "platform/save_serializer.h"
-#include "support/run_cartline.h"
-
-namespace fs = std::filesystem;
+#include "support/script_test.h"
 
 namespace {
 
-const fs::path kScripts = fs::path(__FILE__).parent_path() / "scripts";
-
-class SiteScriptsTest : public ::testing::Test {
+class SiteScriptsTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-sites-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Save(const std::string& key, const Json& record) {
-    std::ofstream(dir_ / "saves" / (key + ".json")) << Json{{key, record}}.dump();
-  }
-  void SavePlayer(int site) {
-    Save("Playerinformation", {{"当前山体ID", site}, {"版本号", 22}, {"金币str", "9000000000000000"}});
-  }
+  void SavePlayer(int site) { WritePlayer("9000000000000000", site); }
+  void Save(const std::string& key, const Json& record) { Write(key, record); }
   // One site of the table with this much left to dig; the store fills in the other sites.
   void SaveSiteWithLeft(int site, const std::string& name, const std::string& size, const std::string& dug) {
-    Save("Mountaininformation",
-         {{std::to_string(site),
-           {{"ID", site}, {"山体名称", name}, {"山体大小str", size}, {"已挖取str", dug}}}});
+    Write("Mountaininformation",
+          {{std::to_string(site),
+            {{"ID", site}, {"山体名称", name}, {"山体大小str", size}, {"已挖取str", dug}}}});
   }
-  // Plays scripts/<name> with $OUT standing for this test's folder.
-  Outcome Play(const std::string& name) {
-    std::ifstream in(kScripts / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
-    std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
-  }
-  Json Load(const fs::path& file) {
-    std::ifstream in(file);
-    return Json::parse(in);
-  }
-  bool AnySaveLeft() {
-    for (const auto& entry : fs::directory_iterator(dir_ / "saves")) {
-      if (entry.path().extension() == ".json") return true;
-    }
-    return false;
-  }
-
-  fs::path dir_;
+  Outcome Play(const std::string& name) { return PlayFile(path(__FILE__).parent_path() / "scripts" / name); }
+  Json Load(const path& file) { return Json::parse(std::ifstream(file)); }
 };
 
 TEST_F(SiteScriptsTest, ASiteDugOutInOneDigMovesThePanelToTheNextSite) {

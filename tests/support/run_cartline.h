@@ -15,10 +15,13 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `cartline ARGS` (a shell command line) with stderr captured through a file in scratch.
-inline Outcome Cartline(const std::string& args, const std::filesystem::path& scratch) {
+// Runs `cartline ARGS` (a shell command line) with stderr captured through a file in scratch; in the
+// folder cwd when one is given (relative file names in the arguments or a script then land there).
+inline Outcome Cartline(const std::string& args, const std::filesystem::path& scratch,
+                        const std::filesystem::path& cwd = {}) {
   std::filesystem::path err_file = scratch / "stderr.txt";
   std::string command = std::string(CARTLINE_BINARY) + " " + args + " 2>" + err_file.string();
+  if (!cwd.empty()) command = "cd '" + cwd.string() + "' && " + command;
   Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   std::array<char, 4096> buf;
