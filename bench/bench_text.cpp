@@ -2,13 +2,15 @@
 // unchanged between frames (goal: layout stage and drawing under 0.05 ms a frame) and changed on every
 // frame (goal under 3 ms), and a report of 301 lines. Each with the engine's own measurer and a reader
 // of the kept lines in place of a renderer, and with the font and the software renderer drawing into
-// memory. Counters: layouts and text renders per frame.
+// memory. Counters: layouts and text renders per frame; drawn, the glyph pictures the font keeps and
+// their bytes (a page of Chinese text has more distinct characters than SDL_ttf's own cache holds).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/dev_log.h"
 #include "platform/rich_text.h"
+#include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
@@ -109,6 +111,9 @@ void Run(benchmark::State& state, const std::string& content, bool sdl, bool cha
     state.counters["renders/frame"] =
         static_cast<double>(t.offscreen->renderer()->text_renders() - renders) / frames;
     state.counters["textures"] = static_cast<double>(t.offscreen->renderer()->text_textures());
+    const SdlGlyphCache& glyphs = t.offscreen->renderer()->fonts()->glyphs();
+    state.counters["glyphs"] = static_cast<double>(glyphs.pictures());
+    state.counters["glyph_kB"] = static_cast<double>(glyphs.picture_bytes()) / 1024;
   }
 }
 

@@ -87,6 +87,7 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
     bool quit_saved = true;
     hooks.quit = [&game, &quit_saved] { quit_saved = game.OnQuit(); };
     hooks.screenshot = Screenshot;
+    hooks.stop_requested = [] { return g_stop.load(); };
     int status = RunScript(in, err, hooks);
     return status == 0 && !quit_saved ? 1 : status;
   }

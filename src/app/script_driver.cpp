@@ -1,6 +1,7 @@
 #include "app/script_driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -200,6 +201,27 @@ struct Session {
   std::uint64_t log_mark = 0;  // the developer log's lines from here on are the script's
 };
 
+// A year of game time: a longer wait is a typing error, not a test (it would run for days).
+constexpr double kLongestWait = 365.0 * 24 * 3600;
+
+struct Stopped : Failure {
+  Stopped() : Failure("stopped by a signal") {}
+};
+
+bool StopRequested(const ScriptHooks& hooks) {
+  return hooks.stop_requested && hooks.stop_requested();
+}
+
+// Runs the frames of a wait a game second at a time, so that a stop signal ends even a long wait.
+void Wait(double seconds, const ScriptHooks& hooks) {
+  FrameLoop& loop = Mod_单例模式<FrameLoop>::GetInstance();
+  double end = loop.Now() + seconds;
+  while (loop.Now() < end - 1e-9 && !loop.QuitRequested()) {
+    if (StopRequested(hooks)) throw Stopped();
+    loop.RunFor(std::min(1.0, end - loop.Now()));
+  }
+}
+
 // Runs one command; answers false for quit.
 bool Run(const std::string& line, Session& session) {
   const ScriptHooks& hooks = session.hooks;
@@ -208,7 +230,8 @@ bool Run(const std::string& line, Session& session) {
   if (command == "wait") {
     double seconds = Number(Need(rest, "SECONDS"));
     if (seconds < 0) throw Failure("cannot wait a negative time");
-    Mod_单例模式<FrameLoop>::GetInstance().RunFor(seconds);
+    if (!std::isfinite(seconds) || seconds > kLongestWait) throw Failure("cannot wait that long");
+    Wait(seconds, hooks);
   } else if (command == "click") {
     Click(Need(rest, "NAME"));
   } else if (command == "type") {
@@ -343,6 +366,7 @@ int RunScript(std::istream& script, std::ostream& err, const ScriptHooks& hooks)
     if (start == std::string::npos || line[start] == '#') continue;
     line = line.substr(start);
     try {
+      if (StopRequested(hooks)) throw Stopped();
       // A quit, asked for by the script or by the game (clearing the save quits), ends the script.
       if (!Run(line, session) || Mod_单例模式<FrameLoop>::GetInstance().QuitRequested()) break;
     } catch (const std::exception& e) {

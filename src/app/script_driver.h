@@ -43,6 +43,9 @@ struct ScriptHooks {
   std::function<void()> quit;
   // Writes a PNG of the screen; answers an error, or empty when done. Null: no renderer in this build.
   std::function<std::string(const std::string& file)> screenshot;
+  // Whether the player asked the program to stop (SIGINT, SIGTERM): the script ends at once, saving as
+  // a quit does. Checked between commands and every game second of a wait.
+  std::function<bool()> stop_requested;
 };
 
 // Runs the script; a failing command prints "line N: <command>: <why>" to err. Answers the exit

@@ -26,7 +26,12 @@ TTF_Font* SdlFonts::Get(int pixel_size, int outline, bool italic) {
   if (file_.empty()) return nullptr;
   pixel_size = std::clamp(pixel_size, 1, 512);
   auto key = std::make_tuple(pixel_size, outline, italic);
-  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  if (last_face_ && key == last_key_) return last_face_;
+  if (auto it = faces_.find(key); it != faces_.end()) {
+    last_key_ = key;
+    last_face_ = it->second;
+    return last_face_;
+  }
   // Every face reads the one copy of the file in memory: SDL_ttf keeps few glyphs per face, and a page
   // of Chinese text that missed them read the file again, a seek and a read per character.
   if (data_.empty()) {
@@ -50,14 +55,9 @@ TTF_Font* SdlFonts::Get(int pixel_size, int outline, bool italic) {
 }
 
 int SdlFonts::Advance(char32_t c, int pixel_size) {
-  std::uint64_t key = (static_cast<std::uint64_t>(pixel_size) << 32) | c;
-  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
-  int advance = 0;
-  if (TTF_Font* face = Get(pixel_size)) {
-    if (TTF_GlyphMetrics32(face, c, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
-  }
-  advances_[key] = advance;
-  return advance;
+  TTF_Font* face = Get(pixel_size);
+  const SdlGlyph* glyph = face ? glyphs_.Metrics(face, c) : nullptr;
+  return glyph ? glyph->advance : 0;
 }
 
 int SdlFonts::LineSkip(int pixel_size) {

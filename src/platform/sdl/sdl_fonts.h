@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rich_text.h"
+#include "platform/sdl/sdl_glyphs.h"
 #include "platform/sdl/sdl_support.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -37,13 +37,18 @@ class SdlFonts {
   // How far the pen moves after c at a pixel size, in pixels (cached).
   int Advance(char32_t c, int pixel_size);
   int LineSkip(int pixel_size);
+  // Every face's glyphs, measured and drawn once; they live as long as the faces.
+  SdlGlyphCache& glyphs() { return glyphs_; }
 
  private:
   sdlfront::Libraries libraries_;
   std::filesystem::path file_;
   std::vector<char> data_;                                 // the font file, read once; the faces read from it
   std::map<std::tuple<int, int, bool>, TTF_Font*> faces_;  // size, outline, italic
-  std::unordered_map<std::uint64_t, int> advances_;
+  // Laying out a page asks for the same face for every character.
+  std::tuple<int, int, bool> last_key_{0, 0, false};
+  TTF_Font* last_face_ = nullptr;
+  SdlGlyphCache glyphs_{[this] { return Get(512); }};  // keyed by the faces above, open as long as it lives
 };
 
 // Measures in canvas units: a font size of 28 is the face at 28 pixels, since the reference canvas is

@@ -44,8 +44,7 @@ Color SdlOffscreen::Pixel(int x, int y) const {
 
 std::string SdlOffscreen::SavePng(const std::filesystem::path& path) const {
   if (!surface_) return error_;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  // A missing folder is the caller's mistake, as for every other file the game writes on request.
   // The picture is opaque: the frame clears every pixel.
   if (IMG_SavePNG(surface_, path.string().c_str()) != 0) {
     return "cannot write " + path.string() + ": " + IMG_GetError();
