@@ -530,6 +530,10 @@ TEST_F(SdlRenderTest, FocusedInputFieldBlinksItsCaret) {
 TEST_F(SdlRenderTest, ScreenshotIsA720By1280Png) {
   AddImage(canvas_, {0, 0, 720, 1280}, "Res/white", kBlue);
   fs::path file = dir_ / "shots" / "screen.png";
+  // The folder must be there: a screenshot makes none, like every file the game writes on request.
+  EXPECT_NE(TakeScreenshot(engine, file), "");
+  EXPECT_FALSE(fs::exists(dir_ / "shots"));
+  fs::create_directories(dir_ / "shots");
   EXPECT_EQ(TakeScreenshot(engine, file), "");
   ASSERT_TRUE(fs::exists(file));
   SDL_Surface* picture = IMG_Load(file.string().c_str());
