@@ -345,6 +345,16 @@ TEST(SdlFontTest, FindsAChineseFontPastABadChoice) {
   }
 }
 
+// The font configuration is asked through its library: with no programs on the path it still answers.
+TEST(SdlFontTest, TheDesktopsChoiceNeedsNoOtherProgram) {
+  std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "", 1);
+  fs::path choice = sdlfront::FontconfigChoice();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(choice.empty());
+  EXPECT_TRUE(fs::is_regular_file(choice)) << choice;
+}
+
 TEST_F(SdlRenderTest, MeasuresWithTheFont) {
   const TextMeasurer& m = engine.text_measurer();
   EXPECT_NEAR(m.Advance(U'矿', 28), 28, 2);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fontconfig/fontconfig.h>
+#endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -39,21 +41,6 @@ bool HoldsChinese(const std::filesystem::path& file) {
   return ok;
 }
 
-// fontconfig's best match for Chinese text, on desktops that have it.
-std::filesystem::path FontconfigChoice() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  FILE* pipe = popen("fc-match -f '%{file}' ':lang=zh-cn' 2>/dev/null", "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-#else
-  return {};
-#endif
-}
-
 const std::vector<std::filesystem::path>& KnownFontFiles() {
   static const std::vector<std::filesystem::path> files = {
       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
@@ -70,6 +57,31 @@ const std::vector<std::filesystem::path>& KnownFontFiles() {
 }
 
 }  // namespace
+
+// fontconfig's best match for Chinese text, on desktops that have it (asked through the library: no
+// shell and no other program are involved).
+std::filesystem::path FontconfigChoice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!FcInit()) return {};
+  std::filesystem::path found;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+  if (!pattern) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+      found = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+#else
+  return {};
+#endif
+}
 
 void SetGeneratedFolder(std::filesystem::path folder) {
   FolderOverride() = std::move(folder);

@@ -42,6 +42,8 @@ class Skin {
 // must exist and hold the game's characters. Empty when there is none.
 void SetFontFile(std::filesystem::path file);
 std::filesystem::path FindFontFile();
+// The desktop font configuration's best match for Chinese text (empty where there is none).
+std::filesystem::path FontconfigChoice();
 
 // A surface in ARGB8888, the format pictures are drawn in; the one given is freed when converted.
 SDL_Surface* ToArgb(SDL_Surface* surface);
