@@ -208,7 +208,10 @@ TEST_F(MenuPageTest, TheWindowButtonsAskForTheirWindowsAndTheTitlesOnlyTalk) {
   for (const auto& [button, path] : windows) {
     Press(button);
     Frames(3);
-    EXPECT_TRUE(Logged(std::string(path) + "报错")) << button;
+    // A window that is built opens; one that is not yet is asked for all the same.
+    EXPECT_TRUE(Ui().IsOpen(path) || Logged(std::string(path) + "报错")) << button;
+    Ui().HidePanel(path);
+    RunFor(0.5);
   }
   Press("Button_称号系统");
   EXPECT_TRUE(Said("还没写好,下次一定!!!"));
@@ -327,7 +330,10 @@ TEST_F(FunctionBarTest, TheWindowButtonsAskForTheirWindows) {
   for (const auto& [button, path] : windows) {
     Press(button);
     Frames(3);
-    EXPECT_TRUE(Logged(std::string(path) + "报错")) << button;
+    // A window that is built opens; one that is not yet is asked for all the same.
+    EXPECT_TRUE(Ui().IsOpen(path) || Logged(std::string(path) + "报错")) << button;
+    Ui().HidePanel(path);
+    RunFor(0.5);
   }
 }
 
@@ -375,12 +381,14 @@ TEST_F(GameScreenTest, EveryPanelSitsInItsOwnBandOfTheScreen) {
   }
 }
 
-TEST_F(GameScreenTest, TheDispatchPageBandIsLeftFree) {
-  // Nothing of the screen but its background takes a press there.
+TEST_F(GameScreenTest, TheDispatchPageBandBelongsToTheDispatchPage) {
+  // Nothing of the screen but the dispatch page takes a press there.
+  Node* page = screen_->FindDescendant("派遣页面");
+  ASSERT_NE(page, nullptr);
   for (float x : {60.0f, 360.0f, 660.0f}) {
     for (float y : {130.0f, 230.0f, 330.0f}) {
       Node* hit = Engine().HitTest({x, y});
-      EXPECT_TRUE(hit == nullptr || hit == screen_) << x << "," << y << " " << (hit ? hit->Path() : "");
+      EXPECT_TRUE(hit == page || page->IsAncestorOf(hit)) << x << "," << y << " " << (hit ? hit->Path() : "");
     }
   }
 }

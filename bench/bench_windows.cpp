@@ -1,0 +1,388 @@
+// The management windows on the running game, headless: what it costs to open each one, from the
+// request to the frame in which it stands complete (rows and first-frame texts included). Goal: under
+// 1 ms of CPU for the frame it arrives in. Every window benchmark shares the game below; add one
+// function per window.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game_main.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/event_bus.h"
+#include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_serializer.h"
+#include "platform/wall_clock.h"
+#include "platform/widgets.h"
+#include "state/all_stores.h"
+#include "state/store.h"
+#include "ui/app_hooks.h"
+#include "ui/confirm_box.h"
+#include "ui/floating_text.h"
+#include "ui/info_box.h"
+#include "ui/resources.h"
+#include "ui/sound.h"
+#include "ui/toast.h"
+#include "ui/tutorial_pointer.h"
+#include "ui/ui_context.h"
+#include "ui/ui_manager.h"
+#include "windows/cart_upgrade_row.h"
+#include "windows/cart_upgrade_window.h"
+#include "windows/dispatch_page.h"
+#include "windows/dispatch_row.h"
+#include "windows/ore_selling_window.h"
+#include "windows/warehouse_upgrade_window.h"
+#include "windows/sell_carts_dialog.h"
+#include "windows/sell_carts_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+Mod_ui管理器& Ui() {
+  return Mod_单例模式<Mod_ui管理器>::GetInstance();
+}
+
+// CPU time of this thread, in seconds.
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A new game as `cartline --headless` runs it, on a save folder of its own, with a fixed seed and
+// clock, the loading bar gone and the carts on the road.
+class WindowsWorld {
+ public:
+  WindowsWorld() {
+    dir_ = fs::temp_directory_path() / ("cartline-bench-windows-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    Reset();
+    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
+    Mod_单例模式<Random>::GetInstance().Seed(1);
+    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
+    SetUpGameUi();
+    game_ = std::make_unique<Main>(device_);
+    game_->Start();
+    Loop().RunFor(3);
+  }
+  ~WindowsWorld() {
+    store::Saves().Writer().Flush();
+    game_.reset();
+    Reset();
+    fs::remove_all(dir_);
+  }
+  WindowsWorld(const WindowsWorld&) = delete;
+  WindowsWorld& operator=(const WindowsWorld&) = delete;
+
+  static void Frame() { Loop().Tick(FrameLoop::kHeadlessStep); }
+
+ private:
+  static void Reset() {
+    ResetAllStores();
+    Mod_单例模式<AppHooks>::ResetInstance();
+    Mod_单例模式<Mod_新手引导>::ResetInstance();
+    Mod_单例模式<Mod_toast>::ResetInstance();
+    Mod_单例模式<Mod_飘字>::ResetInstance();
+    Mod_单例模式<Mod_确定框>::ResetInstance();
+    Mod_单例模式<Mod_信息框>::ResetInstance();
+    Mod_单例模式<Mod_ui管理器>::ResetInstance();
+    Mod_单例模式<Mod_缓存池>::ResetInstance();
+    Mod_单例模式<Mod_声音>::ResetInstance();
+    Mod_单例模式<Mod_场景>::ResetInstance();
+    Mod_单例模式<Mod_资源加载>::ResetInstance();
+    Mod_单例模式<UiEngineHolder>::ResetInstance();
+    Bus().Clear();
+    Mod_单例模式<FrameLoop>::ResetInstance();
+    Mod_单例模式<Random>::ResetInstance();
+    Mod_单例模式<WallClock>::ResetInstance();
+    Mod_单例模式<SaveSerializer>::ResetInstance();
+  }
+
+  fs::path dir_;
+  HeadlessDevice device_;
+  std::unique_ptr<Main> game_;
+};
+
+// Opens a window and runs frames until ready() says it stands complete, timed by the thread's CPU
+// clock (manual time): the request and every frame up to then, the game's own work in those frames
+// included. The slowest of those frames is reported too. The window is then closed untimed, its
+// closing animation run out, so that every iteration opens it afresh (with its rows from the pool
+// after the first).
+void MeasureOpening(benchmark::State& state, const std::function<void()>& open,
+                    const std::function<bool()>& ready, const std::function<void()>& close) {
+  double worstFrame = 0;
+  double frames = 0;
+  for (auto _ : state) {
+    const double start = CpuNow();
+    open();
+    int n = 0;
+    while (!ready() && n < 20) {
+      const double before = CpuNow();
+      WindowsWorld::Frame();
+      worstFrame = std::max(worstFrame, CpuNow() - before);
+      ++n;
+    }
+    state.SetIterationTime(CpuNow() - start);
+    frames = n;
+    close();
+    for (int k = 0; k < 30; ++k) WindowsWorld::Frame();
+  }
+  state.counters["frames"] = frames;
+  state.counters["worst_frame_us"] = worstFrame * 1e6;
+}
+
+// The cart upgrade window with a row for every cart type, their texts written.
+void BM_OpenCartUpgradeWindow(benchmark::State& state) {
+  WindowsWorld world;
+  const size_t types = 矿车().Date.size();
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<升级矿车窗口>(); },
+      [types] {
+        auto* w = Ui().IsOpen(升级矿车窗口::kPath) ? Ui().GetPanel<升级矿车窗口>() : nullptr;
+        return w && w->List_Obj.size() == types;
+      },
+      [] { Ui().HidePanel<升级矿车窗口>(); });
+  state.counters["rows"] = static_cast<double>(types);
+}
+BENCHMARK(BM_OpenCartUpgradeWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The warehouse upgrade window, its texts and fields written from the records on its first frame.
+void BM_OpenWarehouseUpgradeWindow(benchmark::State& state) {
+  WindowsWorld world;
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<升级仓库窗口>(); },
+      [] {
+        auto* w = Ui().IsOpen(升级仓库窗口::kPath) ? Ui().GetPanel<升级仓库窗口>() : nullptr;
+        return w && w->仓库信息 != nullptr;
+      },
+      [] { Ui().HidePanel<升级仓库窗口>(); });
+}
+BENCHMARK(BM_OpenWarehouseUpgradeWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The ore selling window: every text written, its bar started and its three boost buttons wired on
+// its first frame (the last thing it does there is attach the boosts' cool-downs).
+void BM_OpenOreSellingWindow(benchmark::State& state) {
+  WindowsWorld world;
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<出售矿石窗口>(); },
+      [] {
+        auto* w = Ui().IsOpen(出售矿石窗口::kPath) ? Ui().GetPanel<出售矿石窗口>() : nullptr;
+        return w && w->价格增高 != nullptr;
+      },
+      [] { Ui().HidePanel<出售矿石窗口>(); });
+}
+BENCHMARK(BM_OpenOreSellingWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- selling carts
+
+// The sell-carts window with a row for every cart type, their counts and prices written.
+void BM_OpenSellCartsWindow(benchmark::State& state) {
+  WindowsWorld world;
+  const size_t types = 矿车().Date.size();
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<出售矿车窗口>(); },
+      [types] {
+        auto* w = Ui().IsOpen(出售矿车窗口::kPath) ? Ui().GetPanel<出售矿车窗口>() : nullptr;
+        return w && w->List_obj.size() == types;
+      },
+      [] { Ui().HidePanel<出售矿车窗口>(); });
+  state.counters["rows"] = static_cast<double>(types);
+}
+BENCHMARK(BM_OpenSellCartsWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One step of a drag on the sale dialog's slider: a new whole value, heard by the dialog, which
+// rewrites its preview (unit price, count and gold in myriad units). Goal: under 10 µs. A fleet of a
+// million carts of type 0, so that every step lands on a new count with large amounts to format.
+void BM_SellCartsSliderStep(benchmark::State& state) {
+  WindowsWorld world;
+  派遣().Dict[0].总派遣数量 = 1'000'000;
+  出售矿车* dialog = nullptr;
+  Ui().ShowPanel<出售矿车>([&dialog](出售矿车* d) {
+    d->Fun_初始化(矿车().Date.at(0));
+    dialog = d;
+  });
+  for (int k = 0; k < 10 && !dialog; ++k) WindowsWorld::Frame();
+  Slider* slider = dialog ? dialog->Fun_Get控件<Slider>("Slider_自带样式") : nullptr;
+  if (!slider) {
+    state.SkipWithError("no sale dialog");
+    return;
+  }
+  float value = 1;
+  for (auto _ : state) {
+    value = value >= 999'999 ? 1 : value + 7;
+    slider->SetValue(value);
+  }
+  benchmark::DoNotOptimize(dialog->出售数量);
+}
+BENCHMARK(BM_SellCartsSliderStep)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the dispatch strip
+
+// The catalogue grown to this many cart types (copies of the second type under new ids), so that the
+// strip has that many rows; the dispatch table gets a record for each.
+void GrowCatalogue(int types) {
+  auto& carts = 矿车().Date;
+  const Zdy_矿车信息 model = carts.at(1);
+  for (int id = 0; id < types; ++id) {
+    if (carts.contains(id)) continue;
+    Zdy_矿车信息 copy = model;
+    copy.矿车ID = id;
+    copy.矿车名称 = "矿车" + std::to_string(id);
+    carts[id] = copy;
+    派遣().Dict.try_emplace(id);
+  }
+}
+
+Node* DispatchPageNode() {
+  for (Node* root : Engine().Roots()) {
+    if (Node* page = root->FindDescendant("派遣页面")) return page;
+  }
+  return nullptr;
+}
+
+// The game screen's dispatch page made anew, as the screen makes it: the rows come from the pool
+// (after the first iteration) and every arriving row tells every row to refresh, so the work grows
+// with the square of the rows. Timed from the page's creation to the frame in which the last row
+// has arrived and drawn its figures.
+void BM_DispatchStripSetUp(benchmark::State& state) {
+  WindowsWorld world;
+  const int types = static_cast<int>(state.range(0));
+  GrowCatalogue(types);
+  Node* page = DispatchPageNode();
+  if (!page) {
+    state.SkipWithError("no dispatch page on the game screen");
+    return;
+  }
+  Node* screen = page->parent();
+  page->Destroy();
+  WindowsWorld::Frame();
+  double worstFrame = 0;
+  for (auto _ : state) {
+    const double start = CpuNow();
+    auto* fresh = Engine().templates().Instantiate("UI/派遣页面/派遣页面", screen)->GetComponent<派遣页面>();
+    int n = 0;
+    while (static_cast<int>(fresh->Rows().size()) < types && n < 20) {
+      const double before = CpuNow();
+      WindowsWorld::Frame();
+      worstFrame = std::max(worstFrame, CpuNow() - before);
+      ++n;
+    }
+    state.SetIterationTime(CpuNow() - start);
+    fresh->node().Destroy();
+    WindowsWorld::Frame();
+  }
+  state.counters["rows"] = types;
+  state.counters["worst_frame_us"] = worstFrame * 1e6;
+}
+BENCHMARK(BM_DispatchStripSetUp)->Arg(2)->Arg(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The fan-out alone: every row of a standing strip set up again, each one's refresh reaching all.
+void BM_DispatchStripFanOut(benchmark::State& state) {
+  WindowsWorld world;
+  const int types = static_cast<int>(state.range(0));
+  GrowCatalogue(types);
+  Node* old = DispatchPageNode();
+  Node* screen = old->parent();
+  old->Destroy();
+  Engine().templates().Instantiate("UI/派遣页面/派遣页面", screen);
+  for (int k = 0; k < 5; ++k) WindowsWorld::Frame();
+  auto* page = DispatchPageNode()->GetComponent<派遣页面>();
+  std::vector<派遣模板*> rows = page->Rows();
+  for (auto _ : state) {
+    for (派遣模板* row : rows) row->Fun_初始化(*row->矿车信息);
+  }
+  state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_DispatchStripFanOut)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// One purchase of one cart with 40 rows: the charge and the four events, every row refreshed by each
+// refresh event. The fleet is past the visible hundred, so no cart is loaded for the road; the frame
+// between purchases (its busy label's restore) is not timed.
+void BM_DispatchPurchase(benchmark::State& state) {
+  WindowsWorld world;
+  GrowCatalogue(40);
+  Node* old = DispatchPageNode();
+  Node* screen = old->parent();
+  old->Destroy();
+  Engine().templates().Instantiate("UI/派遣页面/派遣页面", screen);
+  for (int k = 0; k < 5; ++k) WindowsWorld::Frame();
+  auto* page = DispatchPageNode()->GetComponent<派遣页面>();
+  仓库().Date.最大可派遣 = BigInt("1000000000000");
+  玩家().Date.SetGoldSilently(BigInt("900000000000000000000"));
+  派遣模板* row = page->Rows().at(5);
+  row->node().FindDescendant("InputField_派遣数量")->GetComponent<InputField>()->SetText("1");
+  for (auto _ : state) {
+    const double start = CpuNow();
+    row->Fun_派遣人物();
+    state.SetIterationTime(CpuNow() - start);
+    for (int k = 0; k < 13; ++k) WindowsWorld::Frame();
+  }
+  state.counters["rows"] = static_cast<double>(page->Rows().size());
+}
+BENCHMARK(BM_DispatchPurchase)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A hundred carts bought at once into an empty fleet: the scene puts a hundred visible carts on the
+// road. Reports the slowest frame from the purchase until the last of them has arrived (goal: none
+// over 5 ms) and the frames it took. The carts are sold off again, untimed, between iterations.
+void BM_DispatchHundredCarts(benchmark::State& state) {
+  WindowsWorld world;
+  auto* page = DispatchPageNode()->GetComponent<派遣页面>();
+  仓库().Date.最大可派遣 = 1000;
+  玩家().Date.SetGoldSilently(BigInt("900000000000000000000"));
+  派遣模板* row = page->Rows().at(1);
+  auto& shown = 派遣().Dict_显示矿车;
+  auto empty = [&] {
+    for (auto& [id, r] : 派遣().Dict) r.总派遣数量 = 0;
+    for (int k = 0; k < 120 && !shown[1].empty(); ++k) WindowsWorld::Frame();
+  };
+  double worstFrame = 0, frames = 0, most = 0;
+  for (auto _ : state) {
+    empty();
+    row->node().FindDescendant("InputField_派遣数量")->GetComponent<InputField>()->SetText("100");
+    const double start = CpuNow();
+    row->Fun_派遣人物();
+    worstFrame = std::max(worstFrame, CpuNow() - start);
+    int n = 0;
+    while (shown[1].size() < 100 && n < 600) {
+      const double before = CpuNow();
+      WindowsWorld::Frame();
+      worstFrame = std::max(worstFrame, CpuNow() - before);
+      ++n;
+    }
+    // A few frames more: the carts' first frames and their first tweens.
+    for (int k = 0; k < 3; ++k) {
+      const double before = CpuNow();
+      WindowsWorld::Frame();
+      worstFrame = std::max(worstFrame, CpuNow() - before);
+    }
+    frames = n;
+    most = static_cast<double>(shown[1].size());
+    state.SetIterationTime(CpuNow() - start);
+  }
+  state.counters["frames_to_arrive"] = frames;
+  state.counters["carts_shown"] = most;
+  state.counters["worst_frame_us"] = worstFrame * 1e6;
+}
+BENCHMARK(BM_DispatchHundredCarts)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  devlog::Init(std::nullopt, spdlog::level::off);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

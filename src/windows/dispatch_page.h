@@ -1,0 +1,59 @@
+#pragma once
+// The dispatch page: the band of the game screen between the warehouse and the menu, where the player
+// buys carts. On the left the fleet's totals (carts in service over the warehouse's limit, their load
+// and freight, the merchants' sales per interval); on the right a strip that scrolls sideways through
+// one row per cart type, 710 apart, with arrows that step from row to row.
+//
+// It is part of the screen, not a window: nothing opens or closes it, and its rows are made once, on
+// its first frame, one per cart type of the catalogue then. They come from the pool and go back to it
+// when the page goes.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "state/events.h"
+#include "ui/panel_base.h"
+
+struct Zdy_矿车信息;
+struct Zdy_玩家信息;
+class 派遣模板;
+class ScrollView;
+
+class 派遣页面 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "派遣页面/派遣页面";
+  static constexpr const char* kRowPath = "UI/派遣页面/派遣模板";
+  static constexpr float kRowWidth = 370;
+  static constexpr float kRowHeight = 260;
+  static constexpr float kRowStep = 710;  // from one row's left edge to the next one's
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+  void OnClick(const std::string& btnName) override;
+
+  // Asks the pool for one row per cart type, then has the totals drawn.
+  void Fun_初始化();
+  void Fun_更新派遣数量(Event_更新派遣数量& e);
+  void Fun_派遣详情更新(Event_派遣详情更新& e);
+
+  // The rows that have arrived, in the order they arrived (which is their order in the strip).
+  std::vector<派遣模板*> Rows() const;
+  // Scrolls the strip so that row index (from 0) is in view.
+  void Fun_显示行(int index);
+  // The row in view, from 0.
+  int Fun_当前行() const;
+
+  Node* 父对象 = nullptr;
+  std::map<std::int32_t, Zdy_矿车信息>* 矿车信息 = nullptr;
+  Zdy_玩家信息* 玩家信息 = nullptr;
+
+ private:
+  void Fun_行到达(Node* obj, Zdy_矿车信息& type);
+  // The arrows step no further than the first and the last row.
+  void Fun_更新箭头();
+
+  std::vector<Weak<Node>> rows_;
+  Weak<ScrollView> strip_;
+};

@@ -1,0 +1,105 @@
+#include "windows/sell_carts_dialog.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/widgets.h"
+#include "state/all_stores.h"
+#include "state/events.h"
+#include "ui/info_box.h"
+#include "ui/mod_methods.h"
+#include "ui/ui_manager.h"
+#include "windows/sell_carts_row.h"
+
+CARTLINE_PANEL(出售矿车);
+
+namespace {
+
+constexpr const char* kSlider = "Slider_自带样式";
+
+std::string Big(const BigInt& x) {
+  return Mod_方法::Fun_大额数值处理(x);
+}
+
+}  // namespace
+
+std::int64_t 出售矿车::Fun_可出售数量(const Zdy_矿车信息& 信息) {
+  std::int64_t n = 矿车显示::Fun_在役数量(信息.矿车ID);
+  if (信息.矿车ID == kReservedType) n -= kReserve;
+  return std::max<std::int64_t>(n, 0);
+}
+
+std::int64_t 出售矿车::Fun_实际出售数量(std::int64_t asked, const Zdy_矿车信息& 信息) {
+  return std::clamp<std::int64_t>(asked, 0, Fun_可出售数量(信息));
+}
+
+std::int32_t 出售矿车::Fun_取整(float value) {
+  if (std::isnan(value)) return 0;
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(std::trunc(static_cast<double>(value)), lo, hi));
+}
+
+void 出售矿车::OnClick(const std::string& btnName) {
+  Mod_ui基类::OnClick(btnName);
+  if (btnName == "Button_出售矿车") {
+    Fun_出售矿车();
+  } else if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
+    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+  }
+}
+
+void 出售矿车::OnValueChanged(const std::string& slideName, float value) {
+  if (slideName == kSlider) Fun_滑动更新(Fun_取整(value));
+}
+
+void 出售矿车::Fun_初始化(Zdy_矿车信息& 信息) {
+  矿车信息 = &信息;
+  SetText("Text_标题文本", 信息.矿车名称);
+  出售数量 = 0;
+  if (auto* slider = Fun_Get控件<Slider>(kSlider)) {
+    slider->SetValueWithoutNotify(0);
+    slider->SetRange(0, static_cast<float>(Fun_可出售数量(信息)));
+  }
+  // Nothing is chosen yet, so the sale is still refused; the preview already shows the unit price.
+  Fun_预览(0);
+}
+
+void 出售矿车::Fun_滑动更新(std::int32_t val) {
+  出售数量 = val;
+  Fun_预览(val);
+}
+
+// Above 2^24 carts the slider's float maximum lies above the count, so the preview shows what a sale
+// would remove, not what the slider reads.
+void 出售矿车::Fun_预览(std::int64_t count) {
+  if (!矿车信息) return;
+  const std::int64_t sold = Fun_实际出售数量(count, *矿车信息);
+  const BigInt price = 矿车().Fun_获取派遣价格(*矿车信息);
+  SetText("Text_出售单价", fmt::format("单价：{}￥", Big(price)));
+  SetText("Text_出售数量", fmt::format("数量：{}", Big(BigInt(sold))));
+  SetText("Text_赚取金额", fmt::format("赚取：{}￥³", Big(price * sold)));
+}
+
+void 出售矿车::Fun_出售矿车() {
+  if (!矿车信息) return;
+  // Pays for the carts that leave the fleet, never for more than it holds beyond the reserve.
+  const std::int64_t sold = Fun_实际出售数量(出售数量, *矿车信息);
+  if (sold <= 0) {
+    Mod_单例模式<Mod_信息框>::GetInstance().SetText("出售的数量不能为0");
+    return;
+  }
+  const BigInt amount = BigInt(sold) * 矿车().Fun_获取派遣价格(*矿车信息);
+  auto& player = 玩家().Date;
+  player.金币Ex(player.金币Ex() + amount);
+  // sold ≤ 出售数量, a 32-bit count.
+  派遣().Fun_出售矿车(矿车信息->矿车ID, static_cast<std::int32_t>(sold));
+  Mod_单例模式<Mod_信息框>::GetInstance().SetText(
+      fmt::format("最终出售{}辆  获利金额{}￥", sold, ToString(amount)));
+  Bus().Send<Event_出售矿车初始化>();
+  Bus().Send<Event_更新派遣数量>();
+  Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+}
