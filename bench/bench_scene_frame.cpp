@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -67,7 +68,8 @@ void ResetAllInstances() {
 // welcome box gone and the carts on the road.
 class World {
  public:
-  explicit World(SdlOffscreen* offscreen = nullptr) {
+  // second_type: visible carts of type 0 beside the new game's type 1 (before the scene reads the fleet).
+  explicit World(SdlOffscreen* offscreen = nullptr, std::int64_t second_type = 0) {
     dir_ = fs::temp_directory_path() / ("cartline-bench-frame-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
     ResetAllInstances();
@@ -78,6 +80,7 @@ class World {
     SetUpGameUi();
     game_ = std::make_unique<Main>(device_);
     game_->Start();
+    if (second_type > 0) 派遣().Dict[0].总派遣数量 = second_type;
     Loop().RunFor(3);
     if (offscreen) Engine().SetRenderer(offscreen->renderer());
     for (Node* root : Engine().Roots()) {
@@ -156,6 +159,30 @@ void BM_DrawnFrameWith200GoldEvents(benchmark::State& state) {
   state.counters["texts_drawn_most"] = static_cast<double>(most);
 }
 BENCHMARK(BM_DrawnFrameWith200GoldEvents)->Unit(benchmark::kMicrosecond);
+
+// The running scene with 200 carts of two types on the road, drawn by the software renderer, its texts
+// cached (goal under 4 ms a frame).
+void BM_DrawnFrameWith200Carts(benchmark::State& state) {
+  SdlOffscreen offscreen;
+  if (!offscreen.error().empty()) {
+    state.SkipWithError(offscreen.error().c_str());
+    return;
+  }
+  World world(&offscreen, 100);
+  SdlRenderer& renderer = *offscreen.renderer();
+  Loop().Tick(FrameLoop::kHeadlessStep);  // every text drawn once, every picture loaded
+  std::uint64_t frames = 0, texts = renderer.text_renders();
+  for (auto _ : state) {
+    Loop().Tick(FrameLoop::kHeadlessStep);
+    ++frames;
+  }
+  size_t carts = 0;
+  for (const auto& [id, shown] : 派遣().Dict_显示矿车) carts += shown.size();
+  state.counters["visible_carts"] = static_cast<double>(carts);
+  state.counters["texts_drawn_per_frame"] =
+      static_cast<double>(renderer.text_renders() - texts) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawnFrameWith200Carts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

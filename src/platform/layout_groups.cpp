@@ -6,6 +6,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/templates.h"
+#include "platform/ui_engine.h"
 #include "platform/widgets.h"
 
 namespace {
@@ -62,14 +63,29 @@ void LayoutElement::Load(const Json& params) {
 
 // ---------------------------------------------------------------- LayoutGroup
 
+const std::vector<LayoutGroup::Child>& LayoutGroup::Children() const {
+  std::uint64_t version = engine().tree_version();
+  if (children_version_ != version) {
+    children_.clear();
+    for (size_t i = 0; i < node().ChildCount(); ++i) {
+      Node* child = node().Child(i);
+      children_.push_back({child, child->GetComponent<LayoutElement>()});
+    }
+    children_version_ = version;
+  }
+  return children_;
+}
+
+namespace {
+bool TakesPart(const Node& child, const LayoutElement* element) {
+  return child.ActiveSelf() && !child.IsDestroyed() && !(element && element->ignore_layout);
+}
+}  // namespace
+
 std::vector<Node*> LayoutGroup::LaidOutChildren() const {
   std::vector<Node*> out;
-  for (size_t i = 0; i < node().ChildCount(); ++i) {
-    Node* child = node().Child(i);
-    if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-    const LayoutElement* element = child->GetComponent<LayoutElement>();
-    if (element && element->ignore_layout) continue;
-    out.push_back(child);
+  for (const Child& c : Children()) {
+    if (TakesPart(*c.node, c.element)) out.push_back(c.node);
   }
   return out;
 }
@@ -79,11 +95,10 @@ Vec2 LayoutGroup::InnerSize() const {
   return {size.x - padding.left - padding.right, size.y - padding.top - padding.bottom};
 }
 
-Vec2 LayoutGroup::ChildSize(const Node& child) const {
-  Vec2 inner = InnerSize();
-  Vec2 current = child.Size();
+Vec2 LayoutGroup::ChildSize(const Node& child, const LayoutElement* element, Vec2 group_size) const {
+  Vec2 inner{group_size.x - padding.left - padding.right, group_size.y - padding.top - padding.bottom};
+  Vec2 current = child.rect.Size(group_size);
   const Vec2 design = child.layout_info.design_size;
-  const LayoutElement* element = child.GetComponent<LayoutElement>();
   auto axis = [&](bool x_axis) {
     float preferred = element ? (x_axis ? element->preferred_width : element->preferred_height) : -1;
     if (preferred >= 0) return preferred;
@@ -98,13 +113,17 @@ Vec2 LayoutGroup::ChildSize(const Node& child) const {
 
 std::vector<LayoutGroup::Slot> LayoutGroup::Measure() const {
   std::vector<Slot> slots;
-  for (Node* child : LaidOutChildren()) slots.push_back({child, ChildSize(*child)});
+  Vec2 size = node().Size();
+  for (const Child& c : Children()) {
+    if (TakesPart(*c.node, c.element)) slots.push_back({c.node, ChildSize(*c.node, c.element, size)});
+  }
   return slots;
 }
 
 void LayoutGroup::SizeChildren() {
+  Vec2 size = node().Size();
   for (const Slot& slot : Measure()) {
-    if (slot.node->Size() != slot.size) slot.node->SetSize(slot.size);
+    if (slot.node->rect.Size(size) != slot.size) slot.node->SetSize(slot.size);
   }
 }
 
@@ -240,7 +259,7 @@ int GridLayout::Columns(size_t count) const {
   return count > 0 ? std::min(fit, static_cast<int>(count)) : fit;
 }
 
-Vec2 GridLayout::ChildSize(const Node&) const {
+Vec2 GridLayout::ChildSize(const Node&, const LayoutElement*, Vec2) const {
   return cell_size;
 }
 

@@ -19,6 +19,9 @@
 // new or reused row). Children are placed in hierarchy order; inactive ones and those whose
 // LayoutElement says ignore_layout are passed over. A group only sets its children's corner offsets:
 // their anchors and pivots stay as their templates made them.
+#include <cstdint>
+#include <vector>
+
 #include "platform/node.h"
 
 // The space kept free inside a group's rectangle.
@@ -59,8 +62,8 @@ class LayoutGroup : public Component {
     Vec2 size;
   };
   Vec2 InnerSize() const;
-  // The size of one child by the rules above; a grid answers with its cell.
-  virtual Vec2 ChildSize(const Node& child) const;
+  // The size of one child by the rules above, in a group of this size; a grid answers with its cell.
+  virtual Vec2 ChildSize(const Node& child, const LayoutElement* element, Vec2 group_size) const;
   virtual Vec2 Preferred(const std::vector<Slot>& slots) const = 0;
   // Top-left corners of the slots, relative to the top-left corner of the inner area (y down).
   virtual std::vector<Vec2> Corners(const std::vector<Slot>& slots) const = 0;
@@ -71,7 +74,17 @@ class LayoutGroup : public Component {
   bool vertical_ = true;
 
  private:
+  struct Child {
+    Node* node;
+    const LayoutElement* element;
+  };
+  // The children with their layout elements, looked up again only when the tree changed: the layout
+  // stage measures every group twice a frame.
+  const std::vector<Child>& Children() const;
   void WarnEmpty(const std::vector<Slot>& slots) const;
+
+  mutable std::vector<Child> children_;
+  mutable std::uint64_t children_version_ = 0;  // the engine's tree version they were found at
 };
 
 // Children one under another, the first at the top.
@@ -109,7 +122,7 @@ class GridLayout : public LayoutGroup {
   void Load(const Json& params) override;
 
  protected:
-  Vec2 ChildSize(const Node& child) const override;
+  Vec2 ChildSize(const Node& child, const LayoutElement* element, Vec2 group_size) const override;
   Vec2 Preferred(const std::vector<Slot>& slots) const override;
   std::vector<Vec2> Corners(const std::vector<Slot>& slots) const override;
 };

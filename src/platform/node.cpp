@@ -44,6 +44,7 @@ void Component::Destroy() {
   RunDestroyHooks();
   Retire();
   engine().CancelOwners({this}, true);
+  engine().TreeChanged();
   auto& list = node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   if (it == list.end()) return;  // its node is going too and keeps it until then
@@ -118,6 +119,7 @@ Node* Node::AddChild(std::string name) {
   child->active_in_hierarchy_ = active_in_hierarchy_;
   child->destroyed_ = destroyed_;
   children_.push_back(std::move(child));
+  engine_->TreeChanged();
   return children_.back().get();
 }
 
@@ -132,6 +134,7 @@ std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> owned = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
+  engine_->TreeChanged();
   return owned;
 }
 
@@ -153,6 +156,7 @@ void Node::SetParent(Node* new_parent, bool keep_world_placement) {
   std::unique_ptr<Node> owned = Detach();
   parent_ = new_parent;
   Siblings().push_back(std::move(owned));
+  engine_->TreeChanged();
   if (keep_world_placement) {
     Vec2 parent_scale = new_parent ? new_parent->WorldScale() : Vec2{1, 1};
     if (parent_scale.x != 0) rect.local_scale.x = world_scale.x / parent_scale.x;
@@ -178,6 +182,7 @@ void Node::SetSiblingIndex(size_t index) {
   std::unique_ptr<Node> owned = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(owned));
+  engine_->TreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -275,6 +280,7 @@ void Node::SetActive(bool active) {
 void Node::RefreshActive() {
   // The flags of the whole subtree change first, then the hooks run; a hook that changes the tree again
   // is seen by the checks below, so every component ends with the hook matching its node's state.
+  engine_->TreeChanged();
   std::vector<Node*> subtree;
   CollectSubtree(subtree);
   std::vector<Component*> flipped;
@@ -300,6 +306,7 @@ void Node::RefreshActive() {
 Component* Node::Attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   components_.push_back(std::move(component));
+  engine_->TreeChanged();
   return components_.back().get();
 }
 
@@ -366,6 +373,7 @@ void Node::Destroy() {
       owners.insert(c.get());
     }
   }
+  engine_->TreeChanged();
   engine_->CancelOwners(owners, true);
   if (auto owned = Detach()) engine_->Bury(std::move(owned));
 }

@@ -52,6 +52,7 @@ UiEngine::~UiEngine() {
 
 Node* UiEngine::CreateRoot(std::string name) {
   roots_.push_back(std::unique_ptr<Node>(new Node(this, std::move(name))));
+  TreeChanged();
   return roots_.back().get();
 }
 
@@ -264,57 +265,21 @@ void UiEngine::RunAsyncLoads() {
 
 namespace {
 
-// What the first pass saw, for the later ones: nodes are kept in hierarchy order, so walking them
-// backwards visits children before their parents.
-struct LayoutWork {
-  std::vector<Node*> arranged;  // nodes with a layout group or a fitter
-  std::vector<ScrollView*> scroll_views;
-  std::vector<Node*> template_roots;
-};
-
-// Pass 1, top-down: texts fit their height at the width their list gave them.
-void LayoutIn(Node& n, LayoutWork& work) {
-  if (!n.ActiveInHierarchy()) return;
-  LayoutGroup* group = nullptr;
-  bool fitted = false;
-  for (size_t i = 0; i < n.components().size(); ++i) {
-    Component* c = n.components()[i].get();
-    if (c->IsDestroyed()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(c); g && !group) group = g;  // the first, as Arrange takes
-    if (dynamic_cast<ContentSizeFitter*>(c)) fitted = true;
-    if (auto* view = dynamic_cast<ScrollView*>(c)) {
-      work.scroll_views.push_back(view);
-    } else if (c->WantsLayout()) {
-      c->OnLayout();
-    }
-  }
-  if (group) group->SizeChildren();
-  if (group || fitted) work.arranged.push_back(&n);
-  if (!n.layout_info.template_path.empty()) work.template_roots.push_back(&n);
-  for (size_t i = 0; i < n.ChildCount(); ++i) LayoutIn(*n.Child(i), work);
-}
-
-// Pass 2, bottom-up: a nested fitted content has its size before its parent arranges it.
-void Arrange(const LayoutWork& work) {
-  for (size_t i = work.arranged.size(); i-- > 0;) {
-    Node* n = work.arranged[i];
-    if (n->IsDestroyed() || !n->ActiveInHierarchy()) continue;
-    if (auto* group = n->GetComponent<LayoutGroup>()) {
-      group->Arrange();
-    } else if (auto* fitter = n->GetComponent<ContentSizeFitter>()) {
-      fitter->FitAlone();
-    }
-  }
-}
-
 // A window or row that collapsed to nothing is invisible and cannot be pressed: say so, once. A
 // template made to be a point (a floating text's anchor) is left alone.
-void WarnEmptyRoots(const LayoutWork& work) {
-  for (Node* n : work.template_roots) {
+void WarnEmptyRoots(const std::vector<Node*>& template_roots) {
+  // Rows and carts come in runs of siblings: their parent is measured once per run.
+  const Node* parent = nullptr;
+  Vec2 parent_size{kCanvasWidth, kCanvasHeight};
+  for (Node* n : template_roots) {
     Node::LayoutInfo& info = n->layout_info;
     if (info.warned_empty || n->IsDestroyed() || !n->ActiveInHierarchy()) continue;
     if (info.design_size == Vec2{0, 0}) continue;
-    Vec2 size = n->Size();
+    if (n->parent() != parent) {
+      parent = n->parent();
+      parent_size = parent ? parent->Size() : Vec2{kCanvasWidth, kCanvasHeight};
+    }
+    Vec2 size = n->rect.Size(parent_size);
     if (size.x > 0 || size.y > 0) continue;
     info.warned_empty = true;
     devlog::Warn("layout: {} (template {}) is 0×0", n->Path(), info.template_path);
@@ -338,15 +303,65 @@ void DrawIn(const Node& n, const Placement& place, Renderer& r) {
 
 }  // namespace
 
+void UiEngine::PlanLayout() {
+  LayoutPlan& plan = layout_plan_;
+  plan.steps.clear();
+  plan.layout_calls.clear();
+  plan.scroll_views.clear();
+  plan.template_roots.clear();
+  // Hierarchy order, inactive subtrees left out: walking the steps backwards visits children before
+  // their parents.
+  auto visit = [&](auto& self, Node& n) -> void {
+    if (!n.ActiveInHierarchy()) return;
+    LayoutStep step{&n, nullptr, nullptr, plan.layout_calls.size(), 0};
+    for (auto& owned : n.components()) {
+      Component* c = owned.get();
+      if (c->IsDestroyed()) continue;
+      if (auto* g = dynamic_cast<LayoutGroup*>(c); g && !step.group) step.group = g;
+      if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !step.fitter) step.fitter = f;
+      if (auto* view = dynamic_cast<ScrollView*>(c)) {
+        plan.scroll_views.push_back(view);
+      } else if (c->WantsLayout()) {
+        plan.layout_calls.push_back(c);
+      }
+    }
+    step.calls = plan.layout_calls.size() - step.first_call;
+    if (step.group || step.fitter || step.calls) plan.steps.push_back(step);
+    if (!n.layout_info.template_path.empty()) plan.template_roots.push_back(&n);
+    for (size_t i = 0; i < n.ChildCount(); ++i) self(self, *n.Child(i));
+  };
+  for (auto& root : roots_) visit(visit, *root);
+  planned_version_ = tree_version_;
+}
+
 void UiEngine::RunLayout() {
-  LayoutWork work;
-  for (Node* root : Roots()) LayoutIn(*root, work);
-  Arrange(work);
+  if (planned_version_ != tree_version_) PlanLayout();
+  // Nothing in the layout stage adds, moves or activates nodes; what it destroys is passed over.
+  auto live = [](const Node* n) { return !n->IsDestroyed() && n->ActiveInHierarchy(); };
+  const LayoutPlan& plan = layout_plan_;
+  // Pass 1, top-down: texts fit their height at the width their list gave them.
+  for (const LayoutStep& step : plan.steps) {
+    if (!live(step.node)) continue;
+    for (size_t i = step.first_call; i < step.first_call + step.calls; ++i) {
+      if (Component* c = plan.layout_calls[i]; !c->IsDestroyed()) c->OnLayout();
+    }
+    if (step.group && !step.group->IsDestroyed()) step.group->SizeChildren();
+  }
+  // Pass 2, bottom-up: a nested fitted content has its size before its parent arranges it.
+  for (size_t i = plan.steps.size(); i-- > 0;) {
+    const LayoutStep& step = plan.steps[i];
+    if (!live(step.node)) continue;
+    if (step.group && !step.group->IsDestroyed()) {
+      step.group->Arrange();
+    } else if (step.fitter && !step.fitter->IsDestroyed()) {
+      step.fitter->FitAlone();
+    }
+  }
   // Pass 3: the limits of a scroll view follow its content as fitted on this frame.
-  for (ScrollView* view : work.scroll_views) {
+  for (ScrollView* view : plan.scroll_views) {
     if (!view->IsDestroyed() && view->node().ActiveInHierarchy()) view->OnLayout();
   }
-  WarnEmptyRoots(work);
+  WarnEmptyRoots(plan.template_roots);
 }
 
 void UiEngine::RunRender() {

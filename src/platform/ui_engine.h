@@ -18,6 +18,7 @@
 // tween manager and the loaders refuse new work for it, so a late request from a closing window is
 // dropped instead of calling into freed memory. Parking a subtree in the pool cancels its work the same
 // way (CancelSubtree) but leaves it able to take new work when it is reused.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@
 #include "platform/rich_text.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
+
+class LayoutGroup;
+class ContentSizeFitter;
+class ScrollView;
 
 class UiEngine {
  public:
@@ -100,6 +105,10 @@ class UiEngine {
   // Live nodes under every root, the pool's included.
   size_t NodeCount() const;
 
+  // Changes whenever a node is added, moved, reordered, activated, deactivated or destroyed, or a
+  // component attached or destroyed: what was found by walking the tree stays good while it stays.
+  std::uint64_t tree_version() const { return tree_version_; }
+
   // --- The stage work (the frame loop calls these; tests may too)
   void RunAsyncLoads();
   void RunFirstFrames();
@@ -123,6 +132,11 @@ class UiEngine {
   void RunCreationHooks(const std::vector<Component*>& created);
   // gone: the owners were destroyed, so they take no new work until they are freed.
   void CancelOwners(const std::unordered_set<Owner>& owners, bool gone);
+  // Whatever can change the layout stage's work (a node added, moved, reordered, activated, deactivated
+  // or destroyed; a component attached or destroyed) says so, and the next Layout stage walks the tree
+  // again instead of replaying its plan.
+  void TreeChanged() { ++tree_version_; }
+  void PlanLayout();
   void Bury(std::unique_ptr<Node> node) { dead_nodes_.push_back(std::move(node)); }
   void Bury(std::unique_ptr<Component> component) { dead_components_.push_back(std::move(component)); }
   std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
@@ -142,4 +156,23 @@ class UiEngine {
   std::vector<std::unique_ptr<Node>> dead_nodes_;
   std::vector<std::unique_ptr<Component>> dead_components_;
   std::unordered_set<Owner> gone_;  // destroyed since the last collection
+
+  // The layout stage's work as the last walk of the tree found it, in hierarchy order. A game screen
+  // holds hundreds of carts with nothing to lay out: walking them all, and asking every one of their
+  // components what it is, on every frame would cost more than the rest of the frame together.
+  struct LayoutStep {
+    Node* node = nullptr;
+    LayoutGroup* group = nullptr;  // the first on the node, which arranges its children
+    ContentSizeFitter* fitter = nullptr;
+    size_t first_call = 0, calls = 0;  // its components with OnLayout, in layout_calls
+  };
+  struct LayoutPlan {
+    std::vector<LayoutStep> steps;
+    std::vector<Component*> layout_calls;
+    std::vector<ScrollView*> scroll_views;
+    std::vector<Node*> template_roots;
+  };
+  LayoutPlan layout_plan_;
+  std::uint64_t tree_version_ = 1;
+  std::uint64_t planned_version_ = 0;  // the tree version the plan was made from
 };

@@ -213,4 +213,50 @@ TEST_F(ListLayout, ACollapsedRowOrWindowIsReportedOnceByName) {
   EXPECT_NE(content, nullptr);
 }
 
+// The layout stage replays what its last walk of the tree found until the tree changes; every change
+// that matters reaches the lists on the frame after it, however it was made.
+TEST_F(ListLayout, ChangesOfTheTreeReachTheLayoutOnTheNextFrame) {
+  Node* content = Build(R"({"name": "Content", "size": [300, 300], "components": ["VerticalLayout"],
+                            "children": [{"name": "A", "size": [100, 40]}, {"name": "B", "size": [100, 50]},
+                                         {"name": "C", "size": [100, 50], "active": false}]})",
+                        canvas);
+  Node* a = content->Find("A");
+  Node* b = content->Find("B");
+  Node* c = content->Find("C");
+  Frame();
+  EXPECT_TRUE(Near(InParent(b), {0, 40, 100, 50}));
+
+  c->SetActive(true);
+  Frame();
+  EXPECT_TRUE(Near(InParent(c), {0, 90, 100, 50})) << "activated";
+
+  a->AddComponent<LayoutElement>()->ignore_layout = true;
+  Frame();
+  EXPECT_TRUE(Near(InParent(b), {0, 0, 100, 50})) << "a layout element added";
+
+  b->Destroy();
+  Frame();
+  EXPECT_TRUE(Near(InParent(c), {0, 0, 100, 50})) << "destroyed";
+
+  Node* d = Build(R"({"name": "D", "size": [100, 30]})", content);
+  Frame();
+  EXPECT_TRUE(Near(InParent(d), {0, 50, 100, 30})) << "added";
+
+  c->SetAsLastSibling();  // after D
+  Frame();
+  EXPECT_TRUE(Near(InParent(d), {0, 0, 100, 30})) << "reordered";
+
+  // A node that was inactive when the layout last looked, given a fitted text later.
+  Node* box = Box(canvas, "说明", {0, 0, 200, 0});
+  box->SetActive(false);
+  Frame();
+  auto* text = box->AddComponent<Text>();
+  text->text = "一行说明";
+  text->fit_height = true;
+  box->SetActive(true);
+  Frame();
+  EXPECT_GT(text->PreferredHeight(), 0);
+  EXPECT_EQ(box->Size().y, text->PreferredHeight()) << "a text that fits its height, added later";
+}
+
 }  // namespace
