@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_main.h"
+#include "app/instances.h"
 #include "bench_main.h"
 #include "platform/device.h"
 #include "platform/event_bus.h"
@@ -39,29 +40,6 @@ namespace fs = std::filesystem;
 
 FrameLoop& Loop() {
   return Mod_单例模式<FrameLoop>::GetInstance();
-}
-
-// Every single instance dropped, those that hold nodes or callbacks before the engine and the engine
-// before its frame loop.
-void ResetAllInstances() {
-  ResetAllStores();
-  Mod_单例模式<AppHooks>::ResetInstance();
-  Mod_单例模式<Mod_新手引导>::ResetInstance();
-  Mod_单例模式<Mod_toast>::ResetInstance();
-  Mod_单例模式<Mod_飘字>::ResetInstance();
-  Mod_单例模式<Mod_确定框>::ResetInstance();
-  Mod_单例模式<Mod_信息框>::ResetInstance();
-  Mod_单例模式<Mod_ui管理器>::ResetInstance();
-  Mod_单例模式<Mod_缓存池>::ResetInstance();
-  Mod_单例模式<Mod_声音>::ResetInstance();
-  Mod_单例模式<Mod_场景>::ResetInstance();
-  Mod_单例模式<Mod_资源加载>::ResetInstance();
-  Mod_单例模式<UiEngineHolder>::ResetInstance();
-  Bus().Clear();
-  Mod_单例模式<FrameLoop>::ResetInstance();
-  Mod_单例模式<Random>::ResetInstance();
-  Mod_单例模式<WallClock>::ResetInstance();
-  Mod_单例模式<SaveSerializer>::ResetInstance();
 }
 
 // A new game as `cartline --headless` runs it, on a save folder of its own, the loading bar and the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_main.h"
+#include "app/instances.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/event_bus.h"
@@ -38,9 +39,9 @@
 #include "windows/dispatch_page.h"
 #include "windows/dispatch_row.h"
 #include "windows/ore_selling_window.h"
-#include "windows/warehouse_upgrade_window.h"
 #include "windows/sell_carts_dialog.h"
 #include "windows/sell_carts_window.h"
+#include "windows/warehouse_upgrade_window.h"
 
 namespace {
 
@@ -88,26 +89,7 @@ class WindowsWorld {
   static void Frame() { Loop().Tick(FrameLoop::kHeadlessStep); }
 
  private:
-  static void Reset() {
-    ResetAllStores();
-    Mod_单例模式<AppHooks>::ResetInstance();
-    Mod_单例模式<Mod_新手引导>::ResetInstance();
-    Mod_单例模式<Mod_toast>::ResetInstance();
-    Mod_单例模式<Mod_飘字>::ResetInstance();
-    Mod_单例模式<Mod_确定框>::ResetInstance();
-    Mod_单例模式<Mod_信息框>::ResetInstance();
-    Mod_单例模式<Mod_ui管理器>::ResetInstance();
-    Mod_单例模式<Mod_缓存池>::ResetInstance();
-    Mod_单例模式<Mod_声音>::ResetInstance();
-    Mod_单例模式<Mod_场景>::ResetInstance();
-    Mod_单例模式<Mod_资源加载>::ResetInstance();
-    Mod_单例模式<UiEngineHolder>::ResetInstance();
-    Bus().Clear();
-    Mod_单例模式<FrameLoop>::ResetInstance();
-    Mod_单例模式<Random>::ResetInstance();
-    Mod_单例模式<WallClock>::ResetInstance();
-    Mod_单例模式<SaveSerializer>::ResetInstance();
-  }
+  static void Reset() { ResetAllInstances(); }
 
   fs::path dir_;
   HeadlessDevice device_;

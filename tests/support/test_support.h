@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/instances.h"
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -23,6 +25,3 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
-
-// Drops every single instance the game may have made, so the next request makes a fresh one.
-void ResetAllInstances();
