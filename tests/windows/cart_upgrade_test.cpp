@@ -16,6 +16,7 @@
 #include "state/carts.h"
 #include "state/events.h"
 #include "support/run_cartline.h"
+#include "support/script_test.h"
 #include "ui/mod_methods.h"
 #include "ui/resources.h"
 #include "windows/cart_details_window.h"
@@ -347,35 +348,14 @@ TEST_F(CartUpgradeTest, TheDetailsSheetHasNineLinesWithTimesToTwoDecimals) {
 
 // --- The driver scripts, played by the real program on a new game.
 
-class CartUpgradeScriptsTest : public ::testing::Test {
+class CartUpgradeScriptsTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-carts-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Save(const std::string& key, const Json& record) {
-    std::ofstream(dir_ / "saves" / (key + ".json")) << Json{{key, record}}.dump();
-  }
-  // Plays scripts/<name> with $OUT standing for this test's folder.
-  Outcome Play(const std::string& name) {
-    std::ifstream in(fs::path(__FILE__).parent_path() / "scripts" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
-    std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
-  }
+  void Save(const std::string& key, const Json& record) { Write(key, record); }
+  Outcome Play(const std::string& name) { return PlayFile(path(__FILE__).parent_path() / "scripts" / name); }
   Json Load(const fs::path& file) {
     std::ifstream in(file);
     return Json::parse(in);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CartUpgradeScriptsTest, AHundredLevelsOnTheSecondTypeAndItsDetails) {

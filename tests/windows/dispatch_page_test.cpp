@@ -19,6 +19,7 @@
 #include "state/dispatch.h"
 #include "state/merchants.h"
 #include "support/run_cartline.h"
+#include "support/script_test.h"
 #include "ui/mod_methods.h"
 #include "windows/cart_details_window.h"
 #include "windows/dispatch_row.h"
@@ -434,17 +435,9 @@ namespace fs = std::filesystem;
 
 const fs::path kScripts = fs::path(__FILE__).parent_path() / "scripts";
 
-class DispatchScriptsTest : public ::testing::Test {
+class DispatchScriptsTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-dispatch-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Save(const std::string& key, const Json& record) {
-    std::ofstream(dir_ / "saves" / (key + ".json")) << Json{{key, record}}.dump();
-  }
+  void Save(const std::string& key, const Json& record) { Write(key, record); }
   // A warehouse of this level allows level + 100 carts.
   void SaveWarehouse(int level) {
     Save("Warehouseinformation", {{"仓库等级", level},
@@ -455,17 +448,7 @@ class DispatchScriptsTest : public ::testing::Test {
                                   {"最大容量str", "24000"},
                                   {"增加容量str", "0"}});
   }
-  Outcome Play(const std::string& name) {
-    std::ifstream in(kScripts / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
-    std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
-  }
+  Outcome Play(const std::string& name) { return PlayFile(kScripts / name); }
   Json Load(const fs::path& file) {
     std::ifstream in(file);
     return Json::parse(in);
@@ -473,8 +456,6 @@ class DispatchScriptsTest : public ::testing::Test {
   static BigInt Gold(const Json& state) {
     return ParseBigInt(state["Playerinformation"]["金币Ex"].get<std::string>());
   }
-
-  fs::path dir_;
 };
 
 TEST_F(DispatchScriptsTest, APurchaseFromTheSecondRowOfTheStrip) {

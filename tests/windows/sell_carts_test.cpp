@@ -15,6 +15,7 @@
 #include "scene/site_panels_fixture.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"
+#include "support/script_test.h"
 #include "ui/mod_methods.h"
 #include "ui/resources.h"
 #include "windows/sell_carts_dialog.h"
@@ -395,34 +396,14 @@ TEST_F(SellCartsSceneTest, SoldCartsLeaveTheRoadOnceTheTypeHasFewerThanItShows) 
 
 // ---------------------------------------------------------------- driver scripts
 
-class SellCartsScriptTest : public ::testing::Test {
+class SellCartsScriptTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-sellcarts-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Save(const std::string& gold, std::int64_t type0, std::int64_t type1) {
-    std::ofstream(dir_ / "saves" / "Playerinformation.json")
-        << R"({"Playerinformation": {"当前山体ID": 0, "版本号": 22, "金币str": ")" << gold << R"("}})";
-    std::ofstream(dir_ / "saves" / "Dispatchinformation1.json")
-        << R"({"Dispatchinformation1": {"0": {"总派遣数量": )" << type0 << R"(}, "1": {"总派遣数量": )"
-        << type1 << "}}}";
+    WritePlayer(gold);
+    Write("Dispatchinformation1", {{"0", {{"总派遣数量", type0}}}, {"1", {{"总派遣数量", type1}}}});
   }
-  // Plays a script of tests/windows/scripts; the files it dumps land in this test's folder.
   Outcome Play(const std::string& script) {
-    std::ifstream in(fs::path(CARTLINE_ASSETS_DIR) / "../tests/windows/scripts" / script);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const std::string verb : {"dump-state ", "dump-ui ", "screenshot "}) {
-      for (size_t at = text.find(verb); at != std::string::npos; at = text.find(verb, at + verb.size())) {
-        text.insert(at + verb.size(), (dir_ / "").string());
-      }
-    }
-    std::ofstream(dir_ / "play.txt") << text;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
+    return PlayFile(path(__FILE__).parent_path() / "scripts" / script);
   }
   Json Read(const std::string& name) { return Json::parse(std::ifstream(dir_ / name)); }
   static BigInt Gold(const Json& s) {
@@ -443,8 +424,6 @@ class SellCartsScriptTest : public ::testing::Test {
     for (const Json& root : ui["roots"]) n += OnRoad(root);
     return n;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(SellCartsScriptTest, SellingFromTheMenuPaysCountsAndThinsTheRoad) {

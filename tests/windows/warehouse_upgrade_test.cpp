@@ -13,6 +13,7 @@
 #include "services/guang.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"
+#include "support/script_test.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "windows/warehouse_upgrade_window.h"
@@ -510,38 +511,17 @@ TEST_F(WarehouseBoostTest, AVideoThatIsClosedEarlyGrantsNothing) {
 namespace fs = std::filesystem;
 const fs::path kScripts = fs::path(__FILE__).parent_path() / "scripts";
 
-class WarehouseUpgradeScriptsTest : public ::testing::Test {
+class WarehouseUpgradeScriptsTest : public SavedGameScriptTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-warehouse-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "saves");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Save(const std::string& key, const Json& record) {
-    std::ofstream(dir_ / "saves" / (key + ".json")) << Json{{key, record}}.dump();
-  }
+  void Save(const std::string& key, const Json& record) { Write(key, record); }
   void SaveGold(const std::string& gold) {
     Save("Playerinformation", {{"当前山体ID", 0}, {"版本号", 22}, {"金币str", gold}});
   }
-  // Plays scripts/<name> with $OUT standing for this test's folder.
-  Outcome Play(const std::string& name) {
-    std::ifstream in(kScripts / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
-    std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
-  }
+  Outcome Play(const std::string& name) { return PlayFile(kScripts / name); }
   Json State(const std::string& file) {
     std::ifstream in(dir_ / file);
     return Json::parse(in)["Warehouseinformation"];
   }
-
-  fs::path dir_;
 };
 
 TEST_F(WarehouseUpgradeScriptsTest, AHundredLevelsAtOnceARefusalForGoldAndTextThatIsNoNumber) {
