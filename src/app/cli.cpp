@@ -1,12 +1,16 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
 #include "app/economy_tool.h"
 #include "app/game_main.h"
 #include "app/game_run.h"
+#include "app/save_transfer.h"
+#include "app/simulate.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -85,6 +89,37 @@ int RunState(const std::string& dataDir, std::optional<std::uint64_t> seed, std:
   return 0;
 }
 
+int RunExport(const std::string& dataDir, std::ostream& out) {
+  HeadlessDevice device;
+  devlog::Init(std::nullopt, spdlog::level::warn);
+  out << ExportSave(DataFolder(dataDir, device)) << '\n';
+  return 0;
+}
+
+int RunImport(const std::string& dataDir, const std::string& text, std::ostream& out, std::ostream& err) {
+  HeadlessDevice device;
+  fs::path folder = DataFolder(dataDir, device);
+  devlog::Init(std::nullopt, spdlog::level::err);
+  std::string line = text;
+  if (text == "-") line.assign(std::istreambuf_iterator<char>(std::cin), {});
+  SaveFolderLock lock;
+  if (fs::exists(folder)) {
+    if (auto problem = lock.Take(folder)) {
+      err << "cartline: " << *problem << '\n';
+      return 1;
+    }
+  }
+  ImportResult result = ImportSave(folder, line, static_cast<std::int64_t>(std::time(nullptr)));
+  if (result.refusal) {
+    err << "cartline: import refused: " << *result.refusal << '\n';
+    return 1;
+  }
+  out << "imported into " << folder.string();
+  if (!result.moved_to.empty()) out << "; the save that was there is in " << result.moved_to.string();
+  out << '\n';
+  return 0;
+}
+
 std::vector<std::int64_t> ParseLevels(const std::string& text) {
   std::vector<std::int64_t> levels;
   size_t start = 0;
@@ -146,6 +181,36 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       ->check(CLI::IsMember({"carts", "warehouse", "merchants", "mountains"}));
   auto* levels_option = economy->add_option("--levels", levels_text, "Comma-separated levels, e.g. 1,10,100");
   economy->add_flag("--csv", csv, "A header line and plain decimal integers");
+  auto* simulate = app.add_subcommand("simulate", "Fast-forward the game with a playing bot; CSV and charts");
+  SimulateOptions sim;
+  auto* sim_dir =
+      simulate->add_option("--data-dir", sim.data_dir, "Start from a copy of this save (never written)");
+  auto* sim_new = simulate->add_flag("--new", sim.fresh, "Start from a new game");
+  sim_dir->excludes(sim_new);
+  simulate->add_option("--hours", sim.hours, "Game hours to run (default 24)")
+      ->check(CLI::Range(0.0, 24.0 * 365));
+  simulate->add_option("--policy", sim.policy, "idle (touch nothing) or greedy (buy the best gain per gold)")
+      ->check(CLI::IsMember({"idle", "greedy"}));
+  simulate->add_option("--seed", sim.seed, "Seed of the random source (default 1)");
+  simulate->add_option("--clock", sim.clock, "The wall clock at the start, as Unix time (default: now)")
+      ->check(clock_range);
+  simulate->add_option("--out", sim.out,
+                       "Folder for timeline.csv, mountains.csv, the charts and the final save");
+  simulate
+      ->add_option("--every", sim.every,
+                   "Game seconds between the bot's turns and timeline rows (default 60)")
+      ->check(CLI::Range(1.0, 86400.0));
+  simulate->add_flag("!--no-charts", sim.charts, "Write the CSV files only");
+
+  auto* export_cmd = app.add_subcommand("export", "Print the whole save as one line of text");
+  std::string export_dir;
+  export_cmd->add_option("--data-dir", export_dir, "Folder of the save files");
+  auto* import_cmd = app.add_subcommand("import", "Replace the save with an exported text (checked first)");
+  std::string import_dir;
+  std::string import_text;
+  import_cmd->add_option("--data-dir", import_dir, "Folder of the save files");
+  import_cmd->add_option("text", import_text, "The exported text, or - to read it from standard input")
+      ->required();
   app.require_subcommand(0, 1);
 
   std::vector<std::int64_t> levels;
@@ -156,6 +221,16 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
         throw CLI::ValidationError("--levels", "the mountains sheet has no levels");
       }
       levels = levels_option->count() > 0 ? ParseLevels(levels_text) : DefaultEconomyLevels();
+    }
+    if (simulate->parsed()) {
+      if (sim.data_dir.empty() && !sim.fresh)
+        throw CLI::ValidationError("simulate", "needs --data-dir DIR or --new");
+      if (!sim.data_dir.empty() && !fs::is_directory(sim.data_dir)) {
+        throw CLI::ValidationError("--data-dir", "no such folder: " + sim.data_dir);
+      }
+      if (!sim.data_dir.empty() && fs::weakly_canonical(sim.out) == fs::weakly_canonical(sim.data_dir)) {
+        throw CLI::ValidationError("--out", "must not be the save folder itself");
+      }
     }
     game.ads = ParseAdAnswer(ads).value_or(AdAnswer::Reward);  // the check above let only these through
     if (!game.script.empty() && !game.headless) throw CLI::ValidationError("--script", "needs --headless");
@@ -174,6 +249,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   try {
     if (state->parsed()) return RunState(state_dir, state_seed, state_clock, out);
+    if (simulate->parsed()) return RunSimulate(sim, out, err);
+    if (export_cmd->parsed()) return RunExport(export_dir, out);
+    if (import_cmd->parsed()) return RunImport(import_dir, import_text, out, err);
     if (economy->parsed()) {
       devlog::Init(std::nullopt, spdlog::level::warn);
       PrintEconomySheet(sheet, levels, csv, out);

@@ -1,0 +1,360 @@
+#include "app/sim_bot.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "platform/frame_loop.h"
+#include "platform/widgets.h"
+#include "scene/function_bar.h"
+#include "scene/open_air_window.h"
+#include "services/ad_cooldown.h"
+#include "state/all_stores.h"
+#include "ui/ui_manager.h"
+#include "windows/cart_upgrade_row.h"
+#include "windows/cart_upgrade_window.h"
+#include "windows/dispatch_page.h"
+#include "windows/dispatch_row.h"
+#include "windows/ore_selling_window.h"
+#include "windows/warehouse_upgrade_window.h"
+
+namespace {
+
+// Frames a window may take to load and lay out its rows, and a busy button to come back.
+constexpr int kWaitFrames = 120;
+// The steps the bot types into a level field: within what every level field's help allows.
+constexpr std::int32_t kSteps[] = {99999, 10000, 1000, 100, 10, 1};
+
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+Mod_ui管理器& Ui() {
+  return Mod_单例模式<Mod_ui管理器>::GetInstance();
+}
+double D(const BigInt& x) {
+  return x.convert_to<double>();
+}
+
+void Frame() {
+  Loop().Tick(FrameLoop::kHeadlessStep);
+}
+
+template <class T>
+void Collect(Node& n, std::vector<T*>& found) {
+  if (!n.ActiveInHierarchy()) return;
+  if (T* c = n.GetComponent<T>()) found.push_back(c);
+  for (size_t i = 0; i < n.ChildCount(); ++i) Collect(*n.Child(i), found);
+}
+
+template <class T>
+std::vector<T*> Under(Node* root) {
+  std::vector<T*> found;
+  if (root) Collect(*root, found);
+  return found;
+}
+
+// Opens the window and runs frames until it is ready to take presses; null when it never is.
+template <class T>
+T* Open(const std::function<bool(T*)>& ready) {
+  Ui().ShowPanel<T>(std::string(T::kPath), 枚举_UI层级::Mid);
+  for (int i = 0; i < kWaitFrames; ++i) {
+    if (Ui().IsOpen(T::kPath)) {
+      if (T* w = Ui().GetPanel<T>(T::kPath); w && ready(w)) return w;
+    }
+    Frame();
+  }
+  return nullptr;
+}
+
+void Close(const char* path) {
+  if (Ui().IsOpen(path)) Ui().HidePanel(path);
+}
+
+// A press as a player's finger makes it: nothing happens on a busy, disabled or hidden button.
+bool Press(Mod_ui基类& panel, const std::string& button) {
+  Button* b = panel.Fun_Get控件<Button>(button);
+  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
+  b->Press();
+  return true;
+}
+
+void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
+  if (auto* f = panel.Fun_Get控件<InputField>(field)) f->SetText(std::to_string(value));
+}
+
+// Runs frames until the button takes presses again (the windows keep it busy for a moment).
+void WaitUntilFree(Mod_ui基类& panel, const std::string& button) {
+  Weak<Mod_ui基类> alive(&panel);
+  for (int i = 0; i < kWaitFrames; ++i) {
+    Button* b = alive ? alive->Fun_Get控件<Button>(button) : nullptr;
+    if (!b || b->interactable) return;
+    Frame();
+  }
+}
+
+double CycleSeconds(const Zdy_矿车信息& t) {
+  auto mean = [](float a, float b) { return (static_cast<double>(a) + b) / 2; };
+  double s = mean(t.路程最小时间, t.路程最大时间) + mean(t.挖矿最小时间, t.挖矿最大时间) +
+             mean(t.返回路程最小时间, t.返回路程最大时间) + mean(t.卸矿最小时间, t.卸矿最大时间);
+  return std::max(s, 0.1);
+}
+
+std::int64_t CartsOf(std::int32_t id) {
+  auto it = 派遣().Dict.find(id);
+  return it == 派遣().Dict.end() ? 0 : it->second.总派遣数量;
+}
+
+// Ore per second the carts bring and gold per second their freight costs, with one type changed.
+struct Flow {
+  double ore = 0;
+  double freight = 0;
+};
+Flow FleetFlow(std::int32_t changed = -1, double load = 0, std::int64_t carts = 0) {
+  Flow f;
+  for (const auto& [id, t] : 矿车().Date) {
+    double n = static_cast<double>(id == changed ? carts : CartsOf(id));
+    double l = id == changed ? load : D(t.装载数量);
+    double cycle = CycleSeconds(t);
+    f.ore += n * l / cycle;
+    f.freight += n * std::max(1.0, std::floor(l / 10)) / cycle;
+  }
+  return f;
+}
+
+double SellPerSecond(double perMerchant) {
+  const auto& m = 商人().Date;
+  double interval = std::max(static_cast<double>(m.出售时间), 0.1);
+  return perMerchant * static_cast<double>(m.商人数量) * m.额外出货效率 / interval;
+}
+
+double Income(const Flow& f, double sell) {
+  return std::max(0, 商人().Date.出售价格) * std::min(f.ore, sell) - f.freight;
+}
+
+struct Candidate {
+  std::string what;
+  double cost = 0;  // gold, with what else the gain needs (the carts a warehouse level makes room for)
+  double gain = 0;  // gold per second
+  std::function<bool()> buy;
+};
+
+BigInt Gold() {
+  return 玩家().Date.金币Ex();
+}
+
+// The largest step whose level the gold pays for, with that level; nothing when none is affordable.
+std::optional<std::pair<std::int32_t, std::int64_t>> BestStep(
+    std::int64_t level, const std::function<BigInt(std::int64_t)>& price) {
+  const BigInt gold = Gold();
+  for (std::int32_t step : kSteps) {
+    if (level > INT64_MAX - step) continue;
+    if (price(level + step) <= gold) return std::make_pair(step, level + step);
+  }
+  return std::nullopt;
+}
+
+// A level-up through the cart upgrade window's row of the type.
+bool BuyCartLevels(std::int32_t id, std::int32_t step) {
+  auto* w = Open<升级矿车窗口>(
+      [](升级矿车窗口* w) { return Under<升级矿车模板>(&w->node()).size() >= 矿车().Date.size(); });
+  if (!w) return false;
+  bool pressed = false;
+  for (升级矿车模板* row : Under<升级矿车模板>(&w->node())) {
+    if (!row->矿车信息 || row->矿车信息->矿车ID != id) continue;
+    Type(*row, "InputField_输入等级", step);
+    pressed = Press(*row, "Button_一键升级");
+    WaitUntilFree(*row, "Button_一键升级");
+    break;
+  }
+  Close(升级矿车窗口::kPath);
+  return pressed;
+}
+
+bool BuyWarehouseLevels(std::int32_t step) {
+  auto* w = Open<升级仓库窗口>([](升级仓库窗口* w) { return w->仓库信息 != nullptr; });
+  if (!w) return false;
+  Type(*w, "InputField_输入等级", step);
+  bool pressed = Press(*w, "Button_一键升级");
+  WaitUntilFree(*w, "Button_一键升级");
+  Close(升级仓库窗口::kPath);
+  return pressed;
+}
+
+bool BuyMerchantLevels(std::int32_t step) {
+  auto* w = Open<出售矿石窗口>([](出售矿石窗口* w) { return w->新增商人 != nullptr; });
+  if (!w) return false;
+  Type(*w, "InputField_提升等级", step);
+  bool pressed = Press(*w, "Button_一键升级");
+  WaitUntilFree(*w, "Button_一键升级");
+  Close(出售矿石窗口::kPath);
+  return pressed;
+}
+
+// The dispatch strip is part of the game screen: its row of the type takes the purchase.
+bool BuyCarts(std::int32_t id, std::int64_t count) {
+  for (派遣页面* page : Under<派遣页面>(Ui().GetLayerFather(枚举_UI层级::Bot))) {
+    for (派遣模板* row : page->Rows()) {
+      if (!row->矿车信息 || row->矿车信息->矿车ID != id) continue;
+      Type(*row, "InputField_派遣数量", count);
+      bool pressed = Press(*row, "Button_一键派遣");
+      WaitUntilFree(*row, "Button_一键派遣");
+      return pressed;
+    }
+  }
+  return false;
+}
+
+void AddLevelCandidates(std::vector<Candidate>& out, double sell, const Flow& now, double base) {
+  for (const auto& [id, t] : 矿车().Date) {
+    std::int64_t n = CartsOf(id);
+    if (n == 0) continue;
+    auto step = BestStep(t.矿车等级, [id](std::int64_t l) { return 矿车().Fun_升级所需金币(id, l); });
+    if (!step) continue;
+    double load = D(矿车().Fun_升级后的装载量(id, step->second));
+    double gain = Income(FleetFlow(id, load, n), sell) - base;
+    out.push_back({"矿车" + std::to_string(id) + "升级" + std::to_string(step->first),
+                   D(矿车().Fun_升级所需金币(id, step->second)), gain,
+                   [id, s = step->first] { return BuyCartLevels(id, s); }});
+  }
+  const auto& m = 商人().Date;
+  if (auto step = BestStep(m.商人等级, [](std::int64_t l) { return 商人().Fun_升级所需金币(l); })) {
+    double gain = Income(now, SellPerSecond(D(商人().Fun_升级后的出售数量(step->second)))) - base;
+    out.push_back({"商人升级" + std::to_string(step->first), D(商人().Fun_升级所需金币(step->second)), gain,
+                   [s = step->first] { return BuyMerchantLevels(s); }});
+  }
+}
+
+// The type whose cart brings the most ore per second, with that ore per second.
+std::pair<std::int32_t, double> BestCartType() {
+  std::pair<std::int32_t, double> best{-1, 0};
+  for (const auto& [id, t] : 矿车().Date) {
+    double rate = D(t.装载数量) / CycleSeconds(t);
+    if (t.是否解锁 && rate > best.second) best = {id, rate};
+  }
+  return best;
+}
+
+void AddFleetCandidates(std::vector<Candidate>& out, double sell, double base) {
+  const double price = static_cast<double>(矿车().Fun_获取派遣价格({}));
+  const BigInt room = 仓库().Date.最大可派遣 - 派遣().Fun_获取总矿车数量();
+  auto [type, rate] = BestCartType();
+  if (type < 0) return;
+  const auto& t = 矿车().Date.at(type);
+  auto gainOf = [&](std::int64_t more) {
+    return Income(FleetFlow(type, D(t.装载数量), CartsOf(type) + more), sell) - base;
+  };
+  if (room > 0) {
+    std::int64_t affordable = static_cast<std::int64_t>(std::min(D(room), std::floor(D(Gold()) / price)));
+    if (affordable > 0) {
+      out.push_back({"派遣" + std::to_string(affordable), affordable * price, gainOf(affordable),
+                     [type, affordable] { return BuyCarts(type, affordable); }});
+    }
+    return;
+  }
+  // No room: a warehouse level is worth the carts it makes room for, and costs them too.
+  const auto& w = 仓库().Date;
+  auto step = BestStep(w.仓库等级, [](std::int64_t l) { return 仓库().Fun_升级所需金币(l); });
+  if (!step) return;
+  out.push_back({"仓库升级" + std::to_string(step->first),
+                 D(仓库().Fun_升级所需金币(step->second)) + step->first * price, gainOf(step->first),
+                 [s = step->first] { return BuyWarehouseLevels(s); }});
+}
+
+// A fingerprint of what any purchase changes: the gold it costs.
+BigInt Spent() {
+  return Gold();
+}
+
+}  // namespace
+
+double IncomePerSecond() {
+  return Income(FleetFlow(), SellPerSecond(D(商人().Date.出售数量)));
+}
+
+void GreedyBot::Turn() {
+  Extract();
+  TakeAdBoosts();
+  for (int i = 0; i < kPurchasesPerTurn; ++i) {
+    if (!BuyBest()) break;
+  }
+}
+
+bool GreedyBot::BuyBest() {
+  const Flow now = FleetFlow();
+  const double sell = SellPerSecond(D(商人().Date.出售数量));
+  const double base = Income(now, sell);
+  std::vector<Candidate> candidates;
+  AddLevelCandidates(candidates, sell, now, base);
+  AddFleetCandidates(candidates, sell, base);
+  const Candidate* best = nullptr;
+  for (const Candidate& c : candidates) {
+    if (c.gain <= 0 || c.cost <= 0) continue;
+    if (!best || c.gain / c.cost > best->gain / best->cost) best = &c;
+  }
+  if (!best) return false;
+  const BigInt before = Spent();
+  bool pressed = best->buy();
+  if (pressed && Spent() != before) {
+    ++tally_.purchases;
+    return true;
+  }
+  ++tally_.refusals;
+  if (tally_.refused.size() < 10) tally_.refused.push_back(best->what);
+  return false;
+}
+
+void GreedyBot::Extract() {
+  const auto& w = 仓库().Date;
+  if (w.超出容量Ex <= 0 || 露天仓库窗口::FreeRoom(w) <= 0) return;
+  auto* win = Open<露天仓库窗口>([](露天仓库窗口* win) { return win->仓库信息 != nullptr; });
+  if (!win) return;
+  const BigInt before = w.超出容量Ex;
+  Press(*win, "Button_正常提取");
+  if (w.超出容量Ex == before) {
+    ++tally_.refusals;
+    if (tally_.refused.size() < 10) tally_.refused.push_back("露天提取");
+  }
+  Close(露天仓库窗口::kPath);
+}
+
+namespace {
+
+// Presses a boost button whose cool-down is over; the stand-in's reward arrives a few frames later.
+bool PressBoost(Mod_ui基类& panel, const std::string& button) {
+  Button* b = panel.Fun_Get控件<Button>(button);
+  auto* cooldown = b ? b->node().GetComponent<Mod_广告冷却>() : nullptr;
+  if (!cooldown || !cooldown->Fun_冷却是否到达时间()) return false;
+  return Press(panel, button);
+}
+
+// The frames the ad stand-in takes to answer.
+void AwaitReward() {
+  for (int i = 0; i < 30; ++i) Frame();
+}
+
+}  // namespace
+
+void GreedyBot::TakeAdBoosts() {
+  auto count = [this](bool pressed) {
+    if (!pressed) return;
+    ++tally_.ads;
+    AwaitReward();
+  };
+  if (auto* w = Open<出售矿石窗口>([](出售矿石窗口* w) { return w->新增商人 != nullptr; })) {
+    for (const char* b : {"Button_新增商人", "Button_增加效率", "Button_价格增高"}) count(PressBoost(*w, b));
+    Close(出售矿石窗口::kPath);
+  }
+  if (auto* w = Open<升级仓库窗口>([](升级仓库窗口* w) { return w->增加十分之一容量 != nullptr; })) {
+    count(PressBoost(*w, "Button_增加十分之一"));
+    Close(升级仓库窗口::kPath);
+  }
+  for (功能* bar : Under<功能>(Ui().GetLayerFather(枚举_UI层级::Bot)))
+    count(PressBoost(*bar, "Button_奖励金币"));
+  // What is left outside after the extraction is sold off through the open-air window's video.
+  if (仓库().Date.超出容量Ex > 0) {
+    if (auto* w = Open<露天仓库窗口>([](露天仓库窗口* w) { return w->全部出售 != nullptr; })) {
+      count(PressBoost(*w, "Button_全部出售"));
+      Close(露天仓库窗口::kPath);
+    }
+  }
+}

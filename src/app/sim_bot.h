@@ -1,0 +1,35 @@
+#pragma once
+// The simulator's greedy player. Every turn it buys the improvement with the best gain of gold per
+// second per gold spent, and takes every rewarded-ad boost whose cool-down is over. It plays through
+// the windows themselves: it opens them, types into their fields and presses their buttons (never a
+// button that is busy or disabled), so whatever a window refuses a player, it refuses the bot.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BotTally {
+  std::int64_t purchases = 0;
+  std::int64_t refusals = 0;  // presses that changed nothing: the bot misjudged what a window allows
+  std::int64_t ads = 0;
+  std::vector<std::string> refused;  // what was pressed in vain, the first few
+};
+
+// The gold per second the fleet and the merchants earn together as the records stand: the ore the
+// carts bring or the merchants sell, whichever is less, at the selling price, less the carts' freight.
+double IncomePerSecond();
+
+class GreedyBot {
+ public:
+  // One turn: at most this many purchases, each after the window's busy button came back.
+  static constexpr int kPurchasesPerTurn = 12;
+
+  void Turn();
+  const BotTally& tally() const { return tally_; }
+
+ private:
+  void TakeAdBoosts();
+  bool BuyBest();
+  void Extract();
+
+  BotTally tally_;
+};

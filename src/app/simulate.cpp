@@ -1,0 +1,240 @@
+#include "app/simulate.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/game_main.h"
+#include "app/sim_bot.h"
+#include "app/sim_charts.h"
+#include "platform/dev_log.h"
+#include "platform/device.h"
+#include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_fs.h"
+#include "platform/save_serializer.h"
+#include "platform/wall_clock.h"
+#include "state/all_stores.h"
+#include "ui/app_hooks.h"
+#include "ui/mod_numbers.h"
+#include "ui/ui_context.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using WallTime = std::chrono::steady_clock;
+
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
+
+// Only the store files and their backups travel: not the log, the lock or files set aside earlier.
+bool IsStoreFile(const fs::path& p) {
+  const std::string name = p.filename().string();
+  return name.ends_with(".json") || name.ends_with(".json.bak");
+}
+
+void CopySave(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(to)) {
+    if (entry.is_regular_file()) fs::remove(entry.path());
+  }
+  if (from.empty()) return;
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.is_regular_file() && IsStoreFile(entry.path()))
+      fs::copy_file(entry.path(), to / entry.path().filename());
+  }
+}
+
+// What start-up set aside in the copy: the files of the save that could not be read.
+std::vector<std::string> SetAside(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void SetUpServices(const fs::path& folder, std::uint64_t seed, std::int64_t clock) {
+  Mod_单例模式<WallClock>::GetInstance().Pin(clock, [] { return Loop().Now(); });
+  Mod_单例模式<Random>::GetInstance().Seed(seed);
+  auto& saves = Mod_单例模式<SaveSerializer>::GetInstance();
+  saves.SetFolder(folder);
+  saves.SetReadOnly(false);
+  saves.SetClock(
+      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
+}
+
+std::string Plain(const BigInt& x) {
+  return x.str();
+}
+
+// One row of the timeline; the header names the same columns.
+std::string TimelineHeader() {
+  std::string h = "game_seconds,gold,stored_ore,open_air_ore,mountain,dug,mountain_size";
+  for (const auto& [id, t] : 矿车().Date) h += ",carts_" + std::to_string(id);
+  for (const auto& [id, t] : 矿车().Date) h += ",cart_level_" + std::to_string(id);
+  return h + ",warehouse_level,merchant_level,merchants,selling_interval";
+}
+
+std::string TimelineRow(double t) {
+  std::ostringstream row;
+  row << static_cast<long long>(std::llround(t)) << ',' << Plain(玩家().Date.金币Ex()) << ','
+      << Plain(仓库().Date.已存容量Ex()) << ',' << Plain(仓库().Date.超出容量Ex) << ','
+      << 玩家().Date.当前山体ID;
+  const Zdy_山体信息* site = 山体().Fun_当前山体();
+  row << ',' << (site ? Plain(site->已挖取Ex) : "0") << ',' << (site ? Plain(site->山体大小Ex) : "0");
+  for (const auto& [id, t] : 矿车().Date) {
+    auto it = 派遣().Dict.find(id);
+    row << ',' << (it == 派遣().Dict.end() ? 0 : it->second.总派遣数量);
+  }
+  for (const auto& [id, t] : 矿车().Date) row << ',' << t.矿车等级;
+  const auto& m = 商人().Date;
+  row << ',' << 仓库().Date.仓库等级 << ',' << m.商人等级 << ',' << m.商人数量 << ',' << std::setprecision(3)
+      << m.出售时间;
+  return row.str();
+}
+
+std::string Clock(double seconds) {
+  long long s = static_cast<long long>(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& err) : err_(err), shown_(isatty(STDERR_FILENO)) {}
+  void Update(double game, double total, double wall) {
+    if (!shown_ || wall - last_ < 0.5) return;
+    last_ = wall;
+    double speed = wall > 0 ? game / wall : 0;
+    double left = speed > 0 ? (total - game) / speed : 0;
+    err_ << "\r游戏时间 " << Clock(game) << " / " << Clock(total) << "  " << std::llround(speed)
+         << "× 实时  剩余约 " << std::llround(left) << " 秒   " << std::flush;
+  }
+  void Done() {
+    if (shown_) err_ << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  double last_ = -1;
+};
+
+struct Cleared {
+  std::int32_t mountain = 0;
+  double at = 0;
+};
+
+}  // namespace
+
+// The one place where the simulator brings the game up, as the app does at launch: whatever start-up
+// asks of a player before the game screen (the consent screen included) is answered here.
+std::unique_ptr<Main> StartSimulatedGame(Device& device) {
+  SetUpGameUi();
+  auto game = std::make_unique<Main>(device);
+  game->Start();
+  return game;
+}
+
+int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+  const fs::path outDir(o.out);
+  const fs::path work = outDir / "save";
+  try {
+    CopySave(o.fresh ? fs::path() : fs::path(o.data_dir), work);
+  } catch (const std::exception& e) {
+    err << "cartline: cannot prepare " << work.string() << ": " << e.what() << '\n';
+    return 1;
+  }
+  devlog::Init(outDir / "logs", spdlog::level::err);
+  const std::int64_t clock = o.clock.value_or(static_cast<std::int64_t>(std::time(nullptr)));
+  SetUpServices(work, o.seed, clock);
+  HeadlessDevice& device = Hooks().headless_device;
+  Hooks().headless_ads.answer = AdAnswer::Reward;
+  std::unique_ptr<Main> game = StartSimulatedGame(device);
+  for (const std::string& name : SetAside(work)) {
+    err << "cartline: the save's " << name.substr(0, name.find(".corrupt-"))
+        << " could not be read; the copy was set aside as " << name
+        << " and the game went on with its backup or a new game's record (" << o.data_dir
+        << " is unchanged)\n";
+  }
+
+  std::ofstream timeline(outDir / "timeline.csv");
+  timeline << TimelineHeader() << '\n';
+  std::vector<SimSample> samples;
+  std::vector<Cleared> cleared;
+  GreedyBot bot;
+  const bool greedy = o.policy == "greedy";
+  const double total = o.hours * 3600;
+  const double start = Loop().Now();
+  auto sample = [&](double t) {
+    timeline << TimelineRow(t) << '\n';
+    samples.push_back(TakeSample(t));
+  };
+  sample(0);
+  ProgressLine progress(err);
+  const auto wallStart = WallTime::now();
+  std::int32_t site = 玩家().Date.当前山体ID;
+  double nextTurn = o.every;
+  while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
+    Loop().Tick(FrameLoop::kHeadlessStep);
+    const double t = Loop().Now() - start;
+    if (玩家().Date.当前山体ID != site) {
+      for (std::int32_t k = site; k < 玩家().Date.当前山体ID; ++k) cleared.push_back({k, t});
+      site = 玩家().Date.当前山体ID;
+    }
+    if (t + 1e-9 >= nextTurn) {
+      nextTurn += o.every;
+      if (greedy) bot.Turn();
+      sample(Loop().Now() - start);
+      progress.Update(t, total, std::chrono::duration<double>(WallTime::now() - wallStart).count());
+    }
+  }
+  progress.Done();
+  const double wall = std::chrono::duration<double>(WallTime::now() - wallStart).count();
+  game->OnQuit();
+  timeline.close();
+
+  std::ofstream mountains(outDir / "mountains.csv");
+  mountains << "mountain,name,cleared_at_game_seconds\n";
+  for (const Cleared& c : cleared) {
+    const Zdy_山体信息* s = 山体().Fun_山体(c.mountain);
+    mountains << c.mountain << ',' << (s ? s->山体名称 : "") << ',' << std::llround(c.at) << '\n';
+  }
+  mountains.close();
+  if (o.charts) {
+    if (std::string problem = DrawCharts(samples, outDir); !problem.empty())
+      err << "cartline: " << problem << '\n';
+  }
+
+  out << "模拟 " << o.hours << " 游戏小时 (" << o.policy << ")，用时 " << std::fixed << std::setprecision(1)
+      << wall << " 秒，" << std::llround(wall > 0 ? total / wall : 0) << "× 实时\n";
+  out << "清空山体：" << cleared.size() << " 座\n";
+  out << "最终金币：" << BigInt(玩家().Date.金币Ex() / Mod_数值::一万).str() << " 万\n";
+  double slowest = 0, previous = 0;
+  std::int32_t slowestSite = -1;
+  for (const Cleared& c : cleared) {
+    if (c.at - previous > slowest) slowest = c.at - previous, slowestSite = c.mountain;
+    previous = c.at;
+  }
+  if (slowestSite >= 0) out << "最慢的山体：第" << slowestSite + 1 << "座，用时 " << Clock(slowest) << '\n';
+  if (greedy) {
+    out << "购买 " << bot.tally().purchases << " 次，看广告 " << bot.tally().ads << " 次，被拒 "
+        << bot.tally().refusals << " 次\n";
+    for (const std::string& what : bot.tally().refused) out << "  被拒：" << what << '\n';
+  }
+  out << "结果：" << (outDir / "timeline.csv").string() << ", " << (outDir / "mountains.csv").string()
+      << '\n';
+  return 0;
+}

@@ -1,0 +1,170 @@
+// The simulator and the save transfer as a user runs them: the real program on folders of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
+#include "support/run_cartline.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SimulateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cartline-sim-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "save");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Outcome Run(const std::string& args) { return Cartline(args, dir_); }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Every file under a folder with its bytes: "nothing changed" compares two of these.
+  static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = Read(e.path());
+    }
+    return files;
+  }
+  // A save made by the game itself: a few seconds of a new game.
+  void MakeSave(const fs::path& folder) {
+    ASSERT_EQ(Run("--headless --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string()).status,
+              0);
+  }
+  std::string State(const fs::path& folder) {
+    Outcome o = Run("state --clock 1800000100 --seed 1 --data-dir " + folder.string());
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SimulateTest, BadArgumentsAreOneLineAndStatusTwo) {
+  const char* cases[] = {
+      "simulate --hours 1",                       // neither a save nor --new
+      "simulate --new --data-dir /tmp",           // both
+      "simulate --new --policy lazy",             // no such policy
+      "simulate --new --hours -1",                // negative time
+      "simulate --new --every 0",                 // a turn every no seconds
+      "simulate --data-dir /no/such/folder/xyz",  // a save that is not there
+  };
+  for (const char* args : cases) {
+    Outcome o = Run(std::string(args) + " --out " + (dir_ / "out").string());
+    EXPECT_EQ(o.status, 2) << args;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << args << ": " << o.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "timeline.csv")) << args;
+  }
+}
+
+TEST_F(SimulateTest, AFixedSeedGivesTheSameTimelineTwice) {
+  std::string csv[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path out = dir_ / ("run" + std::to_string(i));
+    Outcome o =
+        Run("simulate --new --hours 0.25 --policy greedy --seed 7 --clock 1800000000 --no-charts --out " +
+            out.string());
+    ASSERT_EQ(o.status, 0) << o.err;
+    csv[i] = Read(out / "timeline.csv") + Read(out / "mountains.csv");
+  }
+  EXPECT_EQ(csv[0], csv[1]);
+  EXPECT_GT(std::count(csv[0].begin(), csv[0].end(), '\n'), 10);
+}
+
+// The bot presses the windows' own buttons; a press that changes nothing is one a window refused.
+TEST_F(SimulateTest, TheGreedyBotMakesNoPurchaseAWindowRefuses) {
+  Outcome o =
+      Run("simulate --new --hours 0.5 --policy greedy --seed 2 --clock 1800000000 --no-charts --out " +
+          (dir_ / "out").string());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("被拒 0 次"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("购买 0 次"), std::string::npos) << o.out;
+}
+
+TEST_F(SimulateTest, AnUnreadableSaveIsReportedAndLeftAsItWas) {
+  MakeSave(dir_ / "save");
+  std::ofstream(dir_ / "save" / "Warehouseinformation.json") << "{\"Warehouseinformation\": {";
+  fs::remove(dir_ / "save" / "Warehouseinformation.json.bak");
+  auto before = Snapshot(dir_ / "save");
+  Outcome o = Run("simulate --data-dir " + (dir_ / "save").string() +
+                  " --hours 0.05 --clock 1800000000 --no-charts --out " + (dir_ / "out").string());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("Warehouseinformation.json could not be read"), std::string::npos) << o.err;
+  EXPECT_EQ(Snapshot(dir_ / "save"), before);
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "timeline.csv"));
+}
+
+TEST_F(SimulateTest, AnExportedSaveImportedIntoAnEmptyFolderReadsTheSame) {
+  MakeSave(dir_ / "save");
+  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1);
+  std::ofstream(dir_ / "text.txt") << text.out;
+  Outcome in = Run("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(State(dir_ / "copy"), State(dir_ / "save"));
+}
+
+TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
+  MakeSave(dir_ / "save");
+  MakeSave(dir_ / "other");
+  const auto old = Snapshot(dir_ / "other");
+  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
+  Outcome in = Run("import --data-dir " + (dir_ / "other").string() + " '" +
+                   text.out.substr(0, text.out.size() - 1) + "'");
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(State(dir_ / "other"), State(dir_ / "save"));
+  fs::path aside;
+  for (const auto& e : fs::directory_iterator(dir_ / "other")) {
+    if (e.path().filename().string().starts_with("before-import-")) aside = e.path();
+  }
+  ASSERT_FALSE(aside.empty());
+  for (const auto& [name, bytes] : old) {
+    if (name.ends_with(".json") || name.ends_with(".json.bak")) EXPECT_EQ(Read(aside / name), bytes) << name;
+  }
+}
+
+TEST_F(SimulateTest, ADamagedOrForeignTextChangesNothing) {
+  MakeSave(dir_ / "save");
+  MakeSave(dir_ / "target");
+  std::string good = Run("export --data-dir " + (dir_ / "save").string()).out;
+  good.pop_back();
+  // A text whose player file the game cannot read, though the text itself is whole.
+  fs::create_directories(dir_ / "broken");
+  fs::copy(dir_ / "save", dir_ / "broken", fs::copy_options::recursive);
+  std::ofstream(dir_ / "broken" / "Playerinformation.json") << "{\"Playerinformation\": 5";
+  std::string brokenPlayer = Run("export --data-dir " + (dir_ / "broken").string()).out;
+  brokenPlayer.pop_back();
+  std::string wrongSum = good;
+  wrongSum[std::string("cartline-save-1:").size()] = wrongSum[16] == '0' ? '1' : '0';
+  std::string flipped = good;
+  flipped[flipped.size() - 10] = flipped[flipped.size() - 10] == 'A' ? 'B' : 'A';
+  const std::pair<const char*, std::string> cases[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"wrong checksum", wrongSum},
+      {"a changed character", flipped},
+      {"foreign", "hello:12345678:10:aGVsbG8="},
+      {"empty", ""},
+      {"unreadable player file", brokenPlayer},
+  };
+  const auto before = Snapshot(dir_ / "target");
+  for (const auto& [what, text] : cases) {
+    Outcome o = Run("import --data-dir " + (dir_ / "target").string() + " '" + text + "'");
+    EXPECT_EQ(o.status, 1) << what;
+    EXPECT_NE(o.err.find("import refused"), std::string::npos) << what << ": " << o.err;
+    EXPECT_EQ(Snapshot(dir_ / "target"), before) << what;
+  }
+  EXPECT_NE(Run("import --data-dir " + (dir_ / "target").string() + " '" + brokenPlayer + "'")
+                .err.find("Playerinformation"),
+            std::string::npos);
+}
+
+}  // namespace
