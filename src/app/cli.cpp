@@ -11,6 +11,7 @@
 #include "app/game_run.h"
 #include "app/save_transfer.h"
 #include "app/simulate.h"
+#include "app/path_tool.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -211,9 +212,21 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   import_cmd->add_option("--data-dir", import_dir, "Folder of the save files");
   import_cmd->add_option("text", import_text, "The exported text, or - to read it from standard input")
       ->required();
+  auto* path = app.add_subcommand("path", "Find a path on a map of '.' (walkable) and '#' (blocked) cells");
+  std::string grid_file;
+  std::string from_text;
+  std::string to_text;
+  bool trace = false;
+  path->add_option("gridfile", grid_file, "The map: one row per line from y = 0")->required();
+  // Taken as written, with their sign: a negative start (after --) is for the finder to refuse.
+  path->add_option("from", from_text, "Start cell X0,Y0")->required();
+  path->add_option("to", to_text, "End cell X1,Y1")->required();
+  path->add_flag("--trace", trace, "Write every step of the search to standard error");
   app.require_subcommand(0, 1);
 
   std::vector<std::int64_t> levels;
+  AStarPos from;
+  AStarPos to;
   try {
     app.parse(argc, argv);
     if (economy->parsed()) {
@@ -230,6 +243,14 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       }
       if (!sim.data_dir.empty() && fs::weakly_canonical(sim.out) == fs::weakly_canonical(sim.data_dir)) {
         throw CLI::ValidationError("--out", "must not be the save folder itself");
+      }
+    }
+    if (path->parsed()) {
+      try {
+        from = ParseGridPos(from_text);
+        to = ParseGridPos(to_text);
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("path", e.what());
       }
     }
     game.ads = ParseAdAnswer(ads).value_or(AdAnswer::Reward);  // the check above let only these through
@@ -256,6 +277,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       devlog::Init(std::nullopt, spdlog::level::warn);
       PrintEconomySheet(sheet, levels, csv, out);
       return 0;
+    }
+    if (path->parsed()) {
+      devlog::Init(std::nullopt, trace ? spdlog::level::trace : spdlog::level::warn);
+      if (trace) devlog::Get().set_level(spdlog::level::trace);
+      return RunPathTool(grid_file, from, to, out);
     }
     return RunGame(game, err);
   } catch (const std::exception& e) {

@@ -85,6 +85,9 @@ void Main::Start() {
   Fun_存档清空_补偿存档();
   Fun_加载数据();
   if (重建玩家_) Fun_重建玩家信息();
+  // An absence that spans midnight counts into the new day's set.
+  成就().Fun_检查新的一天();
+  成就().Fun_增加进度(成就_挖矿, 挂机().Date.挂机奖励);
   // Records are serialised on the main thread; the bytes go to disk on the writer thread.
   store::Saves().Writer().StartThread();
   Loop().Every(this, kAutosaveSeconds, [this] { Fun_自动存档(); });
@@ -238,7 +241,9 @@ void Main::Fun_自动存档() {
 }
 
 void Main::Fun_成就刷新() {
+  // A second that ends after midnight is the new day's.
   成就().Fun_检查新的一天();
+  成就().Fun_增加进度(成就_在线, 1);
 }
 
 void Main::OnPause() {

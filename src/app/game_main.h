@@ -55,7 +55,8 @@ class Main {
   void Fun_初始界面加载();
   // After every object of the first screen exists: the volumes, then the music.
   void Fun_首帧();
-  // Starts a new day's achievements once the clock passes midnight.
+  // Every second of play: a new day's achievements once the clock passes midnight, then one more
+  // second online.
   void Fun_成就刷新();
 
   Device& device_;

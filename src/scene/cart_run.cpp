@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
+#include "state/achievements.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 #include "state/events.h"
@@ -181,6 +182,7 @@ void 矿车运行模板::Fun_挖矿() {
     if (!site) return;
     site->已挖取Ex += 矿车信息_->装载数量;
     已装载数量_ = 矿车信息_->装载数量;
+    Store<Date_成就信息>().Fun_增加进度(成就_挖矿, 已装载数量_);
     Bus().Send<Event_山体更新>();
     Fun_Fsm("往家移动");
   });

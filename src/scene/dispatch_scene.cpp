@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/ui_engine.h"
 #include "scene/cart_run.h"
+#include "state/achievements.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 #include "state/mountains.h"
@@ -93,6 +94,8 @@ void 派遣::Fun_派遣人物(Event_派遣人物& e) {
       Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
     }
     Dict_派遣信息[矿车信息.矿车ID].总派遣数量 += e.派遣数量;
+    // Only carts bought now: the fleet rebuilt at start-up was counted when it was bought.
+    Mod_单例模式<Date_成就信息>::GetInstance().Fun_增加进度(成就_派遣, e.派遣数量);
   } else {
     Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
   }
@@ -197,6 +200,7 @@ void 派遣::Fun_隐藏矿车结算(Zdy_矿车信息& 矿车信息) {
   devlog::Info("矿车数量{} 挖矿数量{}", Mod_方法::Fun_大额数值处理(hidden), Mod_方法::Fun_大额数值处理(ore));
   仓库信息->已存容量Ex(仓库信息->已存容量Ex() + ore);
   site->已挖取Ex += ore;
+  Mod_单例模式<Date_成就信息>::GetInstance().Fun_增加进度(成就_挖矿, ore);
   Bus().Send<Event_山体更新>();
 }
 

@@ -66,5 +66,7 @@ void 菜单页面::Fun_出售() {
   仓库信息->已存容量Ex(仓库信息->已存容量Ex() - sold);  // announces the change, even when it is 0
   // A price below zero would turn a sale into a charge.
   BigInt price = 商人().Date.出售价格 > 0 ? BigInt(商人().Date.出售价格) : BigInt(0);
-  玩家().Date.金币Ex(玩家().Date.金币Ex() + sold * price);
+  BigInt income = sold * price;
+  玩家().Date.金币Ex(玩家().Date.金币Ex() + income);
+  成就().Fun_增加进度(成就_收益, income);
 }

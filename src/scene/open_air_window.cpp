@@ -114,6 +114,7 @@ void 露天仓库窗口::Fun_全部出售() {
   const BigInt gain = sold * 全局().G_露天出售价格;
   auto& player = 玩家().Date;
   player.金币Ex(player.金币Ex() + gain);
+  成就().Fun_增加进度(成就_收益, gain);
   Say(fmt::format("最终出售{}m³  获利金额{}￥", Big(sold), Big(gain)));
   w.超出容量Ex = 0;
 }

@@ -1,5 +1,6 @@
 #include "state/achievements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -179,6 +180,22 @@ bool Date_成就信息::Fun_检查新的一天() {
   if (Mod_方法::Fun_获取时间戳(true) < 下一个凌晨的时间) return false;
   Fun_刷新成就();
   return true;
+}
+
+void Date_成就信息::Fun_增加进度(std::int32_t index, const BigInt& amount) {
+  auto it = Date.find(index);
+  if (it == Date.end() || amount <= 0) return;
+  Zdy_成就信息& r = it->second;
+  if (!(r.已完目标 < r.成就目标)) return;
+  // What is left to the target, in whole units up: an amount that reaches it completes the target
+  // exactly, and a smaller one is small enough for a float.
+  BigInt room(std::ceil(static_cast<double>(r.成就目标) - static_cast<double>(r.已完目标)));
+  if (amount >= room) {
+    r.已完目标 = r.成就目标;
+    return;
+  }
+  double sum = static_cast<double>(r.已完目标) + amount.convert_to<double>();
+  r.已完目标 = std::min(r.成就目标, static_cast<float>(sum));
 }
 
 void Date_成就信息::Fun_删除数据() {

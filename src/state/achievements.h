@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/bigint.h"
 #include "platform/save_serializer.h"
 
 struct Zdy_成就信息 {
@@ -18,6 +19,10 @@ struct Zdy_成就信息 {
 
 void to_json(Json& j, const Zdy_成就信息& r);
 void from_json(const Json& j, Zdy_成就信息& r);
+
+// What each of the day's achievements counts, by its index in the set. Nothing in the game destroys a
+// cart, so 成就_死亡 never advances.
+enum 成就项 : std::int32_t { 成就_派遣 = 0, 成就_挖矿 = 1, 成就_收益 = 2, 成就_死亡 = 3, 成就_在线 = 4 };
 
 class Date_成就信息 {
  public:
@@ -33,6 +38,10 @@ class Date_成就信息 {
   void Fun_刷新成就();
   // Makes a new set when the game's clock has passed the set's midnight; answers whether it did.
   bool Fun_检查新的一天();
+  // Adds an amount (a dispatch, a dig, a sale: any size) to one achievement's progress, which stops at
+  // the target: the progress is a float in the save, and an amount beyond its range would turn it into
+  // infinity, which the save cannot hold. Nothing happens without the day's set or for an amount <= 0.
+  void Fun_增加进度(std::int32_t index, const BigInt& amount);
   void Fun_删除数据();
   void Fun_存储数据();
   Json StateJson() const;
