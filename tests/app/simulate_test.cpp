@@ -128,7 +128,9 @@ TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
   }
   ASSERT_FALSE(aside.empty());
   for (const auto& [name, bytes] : old) {
-    if (name.ends_with(".json") || name.ends_with(".json.bak")) EXPECT_EQ(Read(aside / name), bytes) << name;
+    if (name.ends_with(".json") || name.ends_with(".json.bak")) {
+      EXPECT_EQ(Read(aside / name), bytes) << name;
+    }
   }
 }
 
