@@ -237,10 +237,12 @@ bool RunFramesUntil(const std::function<bool()>& done, const ScriptHooks& hooks)
 }
 
 void Agree(const ScriptHooks& hooks) {
-  if (!hooks.game_started || hooks.game_started()) return;
-  if (!RunFramesUntil([] { return Exists(kAgreeButton); }, hooks)) {
+  if (!hooks.game_started) return;
+  // With --agree the press comes on the window's first frame, before this sees the window.
+  if (!RunFramesUntil([&] { return hooks.game_started() || Exists(kAgreeButton); }, hooks)) {
     throw Failure("the privacy policy window did not show");
   }
+  if (hooks.game_started()) return;
   Click(kAgreeButton);
   if (!RunFramesUntil(hooks.game_started, hooks)) throw Failure("the game did not start after agreeing");
 }
