@@ -80,8 +80,8 @@ void Mod_各种认证::Fun_隐私政策() {
   child->SetActive(true);
   std::string text = Mod_单例模式<Mod_资源加载>::GetInstance().Fun_同步加载文本("Res/隐私政策").value_or("");
   window->Fun_setText(
-      text, [this] { Fun_同意(); },
-      [] { Mod_单例模式<Mod_信息框>::GetInstance().SetText(kRefusal); }, true, "隐私政策");
+      text, [this] { Fun_同意(); }, [] { Mod_单例模式<Mod_信息框>::GetInstance().SetText(kRefusal); }, true,
+      "隐私政策");
 }
 
 void Mod_各种认证::Fun_同意() {

@@ -57,8 +57,7 @@ std::string Fcm::Fun_新标识() {
 }
 
 bool Fcm::IsIdentifier(const std::string& text) {
-  return text.size() == 32 &&
-         text.find_first_not_of("0123456789abcdef") == std::string::npos;
+  return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 void Fcm::OnCreate() {

@@ -91,7 +91,8 @@ TEST_F(FirstScreenTest, ASaveOfAnotherBuildShowsTheRestartHintAndTheGift) {
   std::ofstream(dir_ / "saves" / "Playerinformation.json")
       << R"({"Playerinformation": {"当前山体ID": 0, "版本号": 21, "金币str": "5"}})";
   std::string dump = (dir_ / "boxes.json").string();
-  Outcome run = Play("agree\nwait 0.1\ndump-ui " + dump + "\ndump-state " + (dir_ / "state.json").string() + "\n");
+  Outcome run =
+      Play("agree\nwait 0.1\ndump-ui " + dump + "\ndump-state " + (dir_ / "state.json").string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   // The hint, the gift, and the offline report of the save the gift has just written, stacked in order.
   auto texts = Texts(Load("boxes.json"), "Text_内容");
@@ -121,8 +122,10 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
       {"agree\nwait 0.1\n\n# a comment\nclick Button_不存在\nwait 1\n",
        "line 5: click Button_不存在: no active button"},
       {"agree\nwait soon\n", "line 2: wait soon: \"soon\" is not a number"},
-      {"agree\nwait 0.1\nexpect Text_提示 别的\n", "line 3: expect Text_提示 别的: the text is \"正在装车……\""},
-      {"agree\nwait 0.1\nexpect-absent 进度加载窗口\n", "line 3: expect-absent 进度加载窗口: an active object"},
+      {"agree\nwait 0.1\nexpect Text_提示 别的\n",
+       "line 3: expect Text_提示 别的: the text is \"正在装车……\""},
+      {"agree\nwait 0.1\nexpect-absent 进度加载窗口\n",
+       "line 3: expect-absent 进度加载窗口: an active object"},
       {"agree now\n", "line 1: agree now: takes nothing after it"},
       {"dance\n", "line 1: dance: unknown command"},
   };
