@@ -49,9 +49,7 @@ void PrintTable(const Row& header, const std::vector<Row>& rows, bool csv, std::
   for (const Row& row : rows) print(row);
 }
 
-std::string Amount(const BigInt& x, bool csv) {
-  return csv ? x.str() : Mod_方法::Fun_大额数值处理(x);
-}
+std::string Amount(const BigInt& x, bool csv) { return csv ? x.str() : Mod_方法::Fun_大额数值处理(x); }
 
 void Carts(const std::vector<std::int64_t>& levels, bool csv, std::ostream& out) {
   Date_矿车信息 carts;

@@ -2,6 +2,4 @@
 
 #include "app/cli.h"
 
-int main(int argc, char** argv) {
-  return RunCommandLine(argc, argv, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return RunCommandLine(argc, argv, std::cout, std::cerr); }
