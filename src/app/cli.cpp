@@ -161,6 +161,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   app.add_option("--screenshot", game.screenshot, "After --run-for (headless), write a PNG of the screen");
   app.add_option("--script", game.script,
                  "Play a script of commands (- for standard input); needs --headless");
+  app.add_flag("--agree", game.agree,
+               "Agree to the privacy policy for the player as soon as it shows (for tools and automation)");
   std::string ads = "reward";
   app.add_option("--ads", ads, "What a rewarded video does: reward (default), close, play-fail or load-fail")
       ->check(CLI::IsMember({"reward", "close", "play-fail", "load-fail"}));

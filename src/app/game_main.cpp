@@ -13,6 +13,7 @@
 #include "ui/app_hooks.h"
 #include "ui/info_box.h"
 #include "ui/mod_numbers.h"
+#include "ui/resources.h"
 #include "ui/sound.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
@@ -59,6 +60,25 @@ void SetUpGameUi() {
   Mod_单例模式<Mod_ui管理器>::GetInstance();
 }
 
+namespace {
+
+// The component on the game scene's object: start-up runs when the scene is built.
+class GameSceneMain : public Component {
+ public:
+  explicit GameSceneMain(Main& game) : game_(game) {}
+  void OnCreate() override { game_.Start(); }
+
+ private:
+  Main& game_;
+};
+
+}  // namespace
+
+void OpenHomeScene(Main& game) {
+  Engine().templates().RegisterComponent("Main", [&game] { return std::make_unique<GameSceneMain>(game); });
+  Mod_单例模式<Mod_场景>::GetInstance().LoadScene("首页");
+}
+
 Main::Main(Device& device) : device_(device) {
   // Windows reach these through the hooks, since they may not include app/.
   AppHooks& hooks = Hooks();
@@ -81,10 +101,13 @@ Main::~Main() {
 }
 
 void Main::Start() {
+  if (started_) return;
+  started_ = true;
   device_.SetScreenSleepTimeout(-1);
   Fun_存档清空_补偿存档();
   Fun_加载数据();
   if (重建玩家_) Fun_重建玩家信息();
+  stores_loaded_ = true;
   // An absence that spans midnight counts into the new day's set.
   成就().Fun_检查新的一天();
   成就().Fun_增加进度(成就_挖矿, 挂机().Date.挂机奖励);
@@ -257,6 +280,9 @@ bool Main::OnQuit() {
 }
 
 bool Main::SaveForStop(const char* moment) {
+  // Before start-up the records are new-game values that were never loaded: saving them would write
+  // over the player's files.
+  if (!stores_loaded_) return true;
   // The app is going away or into the background: the save must be on disk, but a failure must not
   // crash the way out.
   try {

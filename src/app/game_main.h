@@ -11,6 +11,11 @@
 // first screen only when this has been done.
 void SetUpGameUi();
 
+class Main;
+// The game opens on the home scene with the privacy consent; agreeing loads the scene "Game", whose
+// object carries the component "Main" that starts this game.
+void OpenHomeScene(Main& game);
+
 class Main {
  public:
   explicit Main(Device& device);
@@ -19,8 +24,11 @@ class Main {
   Main& operator=(const Main&) = delete;
 
   // The start-up sequence: screen sleep off, version check, load all, autosave, first screen. Without
-  // the UI (tests of the save cycle) there is no first screen.
+  // the UI (tests of the save cycle) there is no first screen. It runs once; a second call does nothing.
   void Start();
+  // Whether start-up has run: until then the stores hold nothing loaded, and pausing or quitting
+  // saves nothing (the player's files stay as they are).
+  bool Started() const { return started_; }
 
   static void Fun_加载数据();
   // Saves every store unless saving is switched off. Errors of a store's save reach the caller.
@@ -60,5 +68,7 @@ class Main {
   void Fun_成就刷新();
 
   Device& device_;
+  bool started_ = false;
+  bool stores_loaded_ = false;  // what pausing and quitting may save
   bool 重建玩家_ = false;
 };

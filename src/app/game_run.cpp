@@ -66,6 +66,20 @@ void Back() {
   }
 }
 
+// --agree: on the frame the policy window shows, its agree button is pressed the way a player presses
+// it. Per-frame callbacks come after the first-frame hooks, so that is the window's first frame.
+void AgreeForThePlayer() {
+  static const int owner = 0;
+  Loop().EachFrame(&owner, [](double) {
+    if (PressButton(kAgreeButton).empty()) Loop().CancelOwner(&owner);
+  });
+}
+
+void OpenTheGame(Main& game, const GameOptions& options) {
+  if (options.agree) AgreeForThePlayer();
+  OpenHomeScene(game);
+}
+
 }  // namespace
 
 int RunHeadless(const GameOptions& options, std::ostream& err) {
@@ -77,7 +91,7 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
   Engine().SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
   SetUpGameUi();
   Main game(device);
-  game.Start();
+  OpenTheGame(game, options);
 
   if (!options.script.empty()) {
     std::ifstream file;
@@ -88,6 +102,7 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
     hooks.quit = [&game, &quit_saved] { quit_saved = game.OnQuit(); };
     hooks.screenshot = Screenshot;
     hooks.stop_requested = [] { return g_stop.load(); };
+    hooks.game_started = [&game] { return game.Started(); };
     int status = RunScript(in, err, hooks);
     return status == 0 && !quit_saved ? 1 : status;
   }
@@ -136,7 +151,7 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
     if (sound) sound->ResumeAll();
     game.OnResume();
   };
-  game.Start();
+  OpenTheGame(game, options);
 
   using Clock = std::chrono::steady_clock;
   double end = options.run_for ? Loop().Now() + *options.run_for : -1;

@@ -16,6 +16,7 @@ struct GameOptions {
   std::string script;               // a file, or "-" for standard input
   std::string screenshot;           // a PNG written after --run-for
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
+  bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
 };
 
 // Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.

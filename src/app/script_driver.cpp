@@ -222,12 +222,40 @@ void Wait(double seconds, const ScriptHooks& hooks) {
   }
 }
 
+// Game time the consent step waits for the policy window, and then for the game scene.
+constexpr double kConsentPatience = 10.0;
+
+// Runs frames until done() or the time is up; answers done().
+bool RunFramesUntil(const std::function<bool()>& done, const ScriptHooks& hooks) {
+  FrameLoop& loop = Mod_单例模式<FrameLoop>::GetInstance();
+  double end = loop.Now() + kConsentPatience;
+  while (!done() && loop.Now() < end && !loop.QuitRequested()) {
+    if (StopRequested(hooks)) throw Stopped();
+    loop.Tick(FrameLoop::kHeadlessStep);
+  }
+  return done();
+}
+
+void Agree(const ScriptHooks& hooks) {
+  if (!hooks.game_started) return;
+  // With --agree the press comes on the window's first frame, before this sees the window.
+  if (!RunFramesUntil([&] { return hooks.game_started() || Exists(kAgreeButton); }, hooks)) {
+    throw Failure("the privacy policy window did not show");
+  }
+  if (hooks.game_started()) return;
+  Click(kAgreeButton);
+  if (!RunFramesUntil(hooks.game_started, hooks)) throw Failure("the game did not start after agreeing");
+}
+
 // Runs one command; answers false for quit.
 bool Run(const std::string& line, Session& session) {
   const ScriptHooks& hooks = session.hooks;
   auto [command, rest] = Split(line);
   auto [name, text] = Split(rest);
-  if (command == "wait") {
+  if (command == "agree") {
+    if (!rest.empty()) throw Failure("takes nothing after it");
+    Agree(hooks);
+  } else if (command == "wait") {
     double seconds = Number(Need(rest, "SECONDS"));
     if (seconds < 0) throw Failure("cannot wait a negative time");
     if (!std::isfinite(seconds) || seconds > kLongestWait) throw Failure("cannot wait that long");
@@ -346,6 +374,15 @@ Json Counts() {
 }
 
 }  // namespace
+
+std::string PressButton(const std::string& name) {
+  try {
+    Click(name);
+    return "";
+  } catch (const Failure& e) {
+    return e.what();
+  }
+}
 
 Json DumpUi() {
   Json roots = Json::array();

@@ -2,6 +2,9 @@
 // The scripted driver: plays the game from a script, one command a line, the way a player would
 // (presses go through the same hit test as a real press). Used from the shell and by the tests.
 //
+//   agree                    the consent step every script starts with: wait for the privacy policy
+//                            window, press its Button_确定 as a player would, and run frames until the
+//                            game has started; nothing when it has already (--agree)
 //   wait SECONDS             run that much game time in 1/60 s frames
 //   click NAME               press the topmost active button NAME
 //   type NAME TEXT           focus the input field NAME and type TEXT (the rest of the line); typing
@@ -46,7 +49,16 @@ struct ScriptHooks {
   // Whether the player asked the program to stop (SIGINT, SIGTERM): the script ends at once, saving as
   // a quit does. Checked between commands and every game second of a wait.
   std::function<bool()> stop_requested;
+  // Whether the game scene has started (start-up has run). Null: it has, there is no consent screen.
+  std::function<bool()> game_started;
 };
+
+// The policy window's agree button, as a scoped name.
+inline constexpr const char* kAgreeButton = "隐私政策窗口//Button_确定";
+
+// Presses the topmost active button of that name through the same hit test as a player's press;
+// answers why it could not, or empty when the press went through.
+std::string PressButton(const std::string& name);
 
 // Runs the script; a failing command prints "line N: <command>: <why>" to err. Answers the exit
 // status: 0 when the script ran to its end (or quit), 1 when a command failed. Either way the game

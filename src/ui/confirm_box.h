@@ -11,6 +11,10 @@ class 确定框 : public Mod_ui基类 {
   // The scroll content under the body text; its height follows the text so that all of it scrolls.
   static constexpr const char* kContentPath = "确定框/具体内容/Scroll View/Viewport/Content";
 
+  // The body as the box shows it: no line breaks at spaces, and two ideographic spaces in front when
+  // the first line is indented. The privacy policy window shows its text the same way.
+  static std::string Fun_正文(const std::string& txt, bool 是否首行);
+
   void OnCreate() override;
   void OnClick(const std::string& btnName) override;
   void Fun_setText(const std::string& txt, std::function<void()> Fun_确定, std::function<void()> Fun_取消,

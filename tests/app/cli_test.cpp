@@ -94,7 +94,7 @@ TEST_F(CliTest, EconomyTableIsInMyriadUnits) {
 
 TEST_F(CliTest, APlayedGameSavesOnQuitAndStateShowsItWithoutTouchingAFile) {
   std::string common = " --data-dir " + dir_.string();
-  Outcome game = Cartline("--headless --seed 3 --clock 1800000000 --run-for 12" + common);
+  Outcome game = Cartline("--headless --agree --seed 3 --clock 1800000000 --run-for 12" + common);
   ASSERT_EQ(game.status, 0) << game.err;
   EXPECT_TRUE(fs::exists(dir_ / "Playerinformation.json"));
   EXPECT_TRUE(fs::exists(dir_ / "logs" / "cartline.log"));
@@ -127,7 +127,7 @@ TEST_F(CliTest, EveryAdAnswerIsAcceptedOnTheCommandLine) {
 }
 
 TEST_F(CliTest, ASecondCopyOnTheSameFolderStopsWithOneLineAndTheLockGoesWithTheGame) {
-  std::string common = " --headless --clock 1800000000 --run-for 1 --data-dir " + dir_.string();
+  std::string common = " --headless --agree --clock 1800000000 --run-for 1 --data-dir " + dir_.string();
   // Games one after the other on one folder each get it.
   for (int run = 0; run < 2; ++run) {
     Outcome game = Cartline(common);
@@ -148,7 +148,7 @@ TEST_F(CliTest, ASecondCopyOnTheSameFolderStopsWithOneLineAndTheLockGoesWithTheG
 }
 
 TEST_F(CliTest, ASaveThatFailsAtQuitEndsWithStatusOne) {
-  std::string common = " --headless --clock 1800000000 --run-for 1 --data-dir " + dir_.string();
+  std::string common = " --headless --agree --clock 1800000000 --run-for 1 --data-dir " + dir_.string();
   ASSERT_EQ(Cartline(common).status, 0);
   // Nothing can replace the player file's backup now, so the save at quit fails.
   fs::create_directories(dir_ / "Playerinformation.json.bak.tmp" / "in-the-way");

@@ -58,6 +58,7 @@ class FirstScreenTest : public ::testing::Test {
 TEST_F(FirstScreenTest, TheLoadingBarFillsForTwoSecondsThenTheWelcomeBoxCanBeClosed) {
   std::string dump = (dir_ / "half.json").string();
   Outcome run = Play(
+      "agree\n"
       "# the loading bar over the game screen\n"
       "wait 1\n"
       "dump-ui " +
@@ -90,7 +91,8 @@ TEST_F(FirstScreenTest, ASaveOfAnotherBuildShowsTheRestartHintAndTheGift) {
   std::ofstream(dir_ / "saves" / "Playerinformation.json")
       << R"({"Playerinformation": {"当前山体ID": 0, "版本号": 21, "金币str": "5"}})";
   std::string dump = (dir_ / "boxes.json").string();
-  Outcome run = Play("wait 0.1\ndump-ui " + dump + "\ndump-state " + (dir_ / "state.json").string() + "\n");
+  Outcome run =
+      Play("agree\nwait 0.1\ndump-ui " + dump + "\ndump-state " + (dir_ / "state.json").string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   // The hint, the gift, and the offline report of the save the gift has just written, stacked in order.
   auto texts = Texts(Load("boxes.json"), "Text_内容");
@@ -103,7 +105,7 @@ TEST_F(FirstScreenTest, ASaveOfAnotherBuildShowsTheRestartHintAndTheGift) {
   EXPECT_EQ(state["Saleinformation"]["商人数量"], 210);
 
   // Played again, the save is of this build: no hint, no gift.
-  run = Play("wait 2.2\ndump-ui " + dump + "\n");
+  run = Play("agree\nwait 2.2\ndump-ui " + dump + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   texts = Texts(Load("boxes.json"), "Text_内容");
   ASSERT_EQ(texts.size(), 2u);
@@ -117,11 +119,14 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"wait 0.1\n\n# a comment\nclick Button_不存在\nwait 1\n",
-       "line 4: click Button_不存在: no active button"},
-      {"wait soon\n", "line 1: wait soon: \"soon\" is not a number"},
-      {"wait 0.1\nexpect Text_提示 别的\n", "line 2: expect Text_提示 别的: the text is \"正在装车……\""},
-      {"wait 0.1\nexpect-absent 进度加载窗口\n", "line 2: expect-absent 进度加载窗口: an active object"},
+      {"agree\nwait 0.1\n\n# a comment\nclick Button_不存在\nwait 1\n",
+       "line 5: click Button_不存在: no active button"},
+      {"agree\nwait soon\n", "line 2: wait soon: \"soon\" is not a number"},
+      {"agree\nwait 0.1\nexpect Text_提示 别的\n",
+       "line 3: expect Text_提示 别的: the text is \"正在装车……\""},
+      {"agree\nwait 0.1\nexpect-absent 进度加载窗口\n",
+       "line 3: expect-absent 进度加载窗口: an active object"},
+      {"agree now\n", "line 1: agree now: takes nothing after it"},
       {"dance\n", "line 1: dance: unknown command"},
   };
   for (const auto& c : cases) {
@@ -132,7 +137,7 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
 }
 
 TEST_F(FirstScreenTest, AScriptFromStandardInputRunsToItsEndAndSaves) {
-  std::ofstream(dir_ / "play.txt") << "wait 0.5\nquit\nclick nothing\n";
+  std::ofstream(dir_ / "play.txt") << "agree\nwait 0.5\nquit\nclick nothing\n";
   Outcome run = Cartline(
       "--headless --data-dir " + (dir_ / "saves").string() + " --script - < " + (dir_ / "play.txt").string(),
       dir_);
@@ -141,7 +146,7 @@ TEST_F(FirstScreenTest, AScriptFromStandardInputRunsToItsEndAndSaves) {
 }
 
 TEST_F(FirstScreenTest, TheWelcomeBoxIsInTheLogAndDumpUiCountsWhatIsAlive) {
-  Outcome run = Play("wait 2.1\nexpect-log 信息框: 加群获得1000京金币兑换码\ndump-ui " +
+  Outcome run = Play("agree\nwait 2.1\nexpect-log 信息框: 加群获得1000京金币兑换码\ndump-ui " +
                      (dir_ / "ui.json").string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   Json counts = Load("ui.json")["counts"];

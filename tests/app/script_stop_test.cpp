@@ -13,23 +13,23 @@ class ScriptStopTest : public SavedGameScriptTest {};
 
 TEST_F(ScriptStopTest, WaitsThatWouldNeverEndAreRefused) {
   for (const char* wait : {"wait inf", "wait nan", "wait 1e300", "wait 40000000"}) {
-    Outcome run = PlayText(std::string(wait) + "\n");
+    Outcome run = PlayText("agree\n" + std::string(wait) + "\n");
     EXPECT_EQ(run.status, 1) << wait;
-    EXPECT_NE(run.err.find("line 1: " + std::string(wait) + ": cannot wait that long"), std::string::npos)
+    EXPECT_NE(run.err.find("line 2: " + std::string(wait) + ": cannot wait that long"), std::string::npos)
         << run.err;
   }
 }
 
 TEST_F(ScriptStopTest, AScreenshotIntoAMissingFolderFailsAndMakesNoFolder) {
-  Outcome run = PlayText("wait 0.1\nscreenshot no-such-folder/shot.png\n");
+  Outcome run = PlayText("agree\nwait 0.1\nscreenshot no-such-folder/shot.png\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("line 2: screenshot no-such-folder/shot.png: cannot write"), std::string::npos)
+  EXPECT_NE(run.err.find("line 3: screenshot no-such-folder/shot.png: cannot write"), std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "no-such-folder"));
 }
 
 TEST_F(ScriptStopTest, ATerminateSignalEndsALongWaitAndTheGameIsSaved) {
-  std::ofstream(dir_ / "play.txt") << "wait 10000000\n";
+  std::ofstream(dir_ / "play.txt") << "agree\nwait 10000000\n";
   const std::string command = std::string(CARTLINE_BINARY) + " --headless --seed 1 --clock 1800000000" +
                               " --data-dir " + (dir_ / "saves").string() + " --script " +
                               (dir_ / "play.txt").string() + " 2>" + (dir_ / "err.txt").string() +

@@ -2,7 +2,8 @@
 // Driver scripts played by the real program on a save folder prepared for them: each test gets a
 // folder of its own with the saves under saves/, writes the store files it needs, and plays a script
 // from the folder (so that dump-state, dump-ui and screenshot with a plain file name land there; "$OUT"
-// in a script also stands for it). Reading the dumped states back is one call.
+// in a script also stands for it). Reading the dumped states back is one call. The game opens on the
+// consent screen: every script, file or text, starts with the command `agree`.
 #include <gtest/gtest.h>
 
 #include <filesystem>

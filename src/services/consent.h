@@ -1,0 +1,56 @@
+#pragma once
+// The home scene and the privacy consent in front of the game. 首页Main opens the consent panel when the
+// home scene is built; the panel shows the policy window on its first frame. Agreeing enters the game
+// scene "Game" (where start-up runs), refusing keeps the player here with a message. Nothing of the
+// choice is saved: every start asks again.
+#include <functional>
+#include <string>
+
+#include "platform/node.h"
+#include "ui/panel_base.h"
+
+// On the home scene's root object.
+class 首页Main : public Component {
+ public:
+  void OnCreate() override;
+};
+
+// The policy window, a child of the consent panel. It is built like the confirm box, but pressing
+// either button only hides it, so that the panel can show it again.
+class Mod_隐私政策窗口 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kContentPath = "确定框/具体内容/Scroll View/Viewport/Content";
+
+  void OnCreate() override;
+  void OnClick(const std::string& btnName) override;
+  void Fun_setText(const std::string& txt, std::function<void()> Fun_确定, std::function<void()> Fun_取消,
+                   bool 是否首行, const std::string& 标题);
+
+  std::function<void()> _Fun_确定;
+  std::function<void()> _Fun_取消;
+};
+
+// The consent panel "隐私政策/隐私政策" on the Bot layer. It stays registered after the game has
+// started: the game screen, opened later on the same layer, covers it.
+class Mod_各种认证 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "隐私政策/隐私政策";
+  static constexpr const char* kWindowName = "隐私政策窗口";
+  static constexpr const char* kPermission = "android.permission.READ_PHONE_STATE";
+  static constexpr const char* kRefusal = "抱歉,你没同意隐私政策,暂时不能进入游戏,需要同意后才能进入.";
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnClick(const std::string& btnName) override;
+
+  void Fun_隐私政策();
+  // Not part of the start: asks for the phone-state permission unless it is granted already.
+  void Fun_权限同意();
+
+  // Whether agreeing has asked for the game scene (once per run).
+  bool 已同意() const { return 已同意_; }
+
+ private:
+  void Fun_同意();
+  bool 已同意_ = false;
+};
