@@ -75,12 +75,12 @@ void AgreeForThePlayer() {
   });
 }
 
-void OpenTheGame(Main& game, const GameOptions& options) {
-  if (options.agree) AgreeForThePlayer();
+}  // namespace
+
+void OpenTheGame(Main& game, bool agree) {
+  if (agree) AgreeForThePlayer();
   OpenHomeScene(game);
 }
-
-}  // namespace
 
 int RunHeadless(const GameOptions& options, std::ostream& err) {
   // The stand-in of the hooks, so that what the game asked of the device can be looked at afterwards.
@@ -91,7 +91,7 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
   Engine().SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
   SetUpGameUi();
   Main game(device);
-  OpenTheGame(game, options);
+  OpenTheGame(game, options.agree);
 
   if (!options.script.empty()) {
     std::ifstream file;
@@ -151,7 +151,7 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
     if (sound) sound->ResumeAll();
     game.OnResume();
   };
-  OpenTheGame(game, options);
+  OpenTheGame(game, options.agree);
 
   using Clock = std::chrono::steady_clock;
   double end = options.run_for ? Loop().Now() + *options.run_for : -1;

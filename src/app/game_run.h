@@ -19,6 +19,11 @@ struct GameOptions {
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
 };
 
+class Main;
+// Opens the home scene with its consent screen; with agree, the policy's agree button is pressed on
+// the window's first frame the way a player presses it, and "Game" loads on the frame after.
+void OpenTheGame(Main& game, bool agree);
+
 // Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.
 int RunHeadless(const GameOptions& options, std::ostream& err);
 int RunWindowed(const GameOptions& options, std::ostream& err);

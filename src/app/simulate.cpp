@@ -9,8 +9,10 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/game_main.h"
+#include "app/game_run.h"
 #include "app/sim_bot.h"
 #include "app/sim_charts.h"
 #include "platform/dev_log.h"
@@ -144,7 +146,10 @@ struct Cleared {
 std::unique_ptr<Main> StartSimulatedGame(Device& device) {
   SetUpGameUi();
   auto game = std::make_unique<Main>(device);
-  game->Start();
+  // The bot plays as a player would: it agrees to the policy, then the game scene loads.
+  OpenTheGame(*game, true);
+  for (int frame = 0; frame < 600 && !game->Started(); ++frame) Loop().Tick(FrameLoop::kHeadlessStep);
+  if (!game->Started()) throw std::runtime_error("the game did not start after agreeing to the policy");
   return game;
 }
 
@@ -162,7 +167,13 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   SetUpServices(work, o.seed, clock);
   HeadlessDevice& device = Hooks().headless_device;
   Hooks().headless_ads.answer = AdAnswer::Reward;
-  std::unique_ptr<Main> game = StartSimulatedGame(device);
+  std::unique_ptr<Main> game;
+  try {
+    game = StartSimulatedGame(device);
+  } catch (const std::exception& e) {
+    err << "cartline: " << e.what() << '\n';
+    return 1;
+  }
   for (const std::string& name : SetAside(work)) {
     err << "cartline: the save's " << name.substr(0, name.find(".corrupt-"))
         << " could not be read; the copy was set aside as " << name
