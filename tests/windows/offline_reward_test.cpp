@@ -247,13 +247,13 @@ namespace fs = std::filesystem;
 class OfflineRewardScriptsTest : public SavedGameScriptTest {
  protected:
   Outcome Play(const std::string& name) { return PlayFile(path(__FILE__).parent_path() / "scripts" / name); }
-  // Unclaimed ore from an absence too short to count (saved five seconds before the game's clock).
-  void WriteUnclaimed(const std::string& ore) {
+  // Unclaimed ore, and the last save `away` seconds before the game's clock (under 100: no absence).
+  void WriteUnclaimed(const std::string& ore, std::int64_t away = 5) {
     Write("guajixinxi", {{"挂机奖励str", "0"},
                          {"未领取奖励str", ore},
                          {"每秒收益str", "1000"},
                          {"挂机时间", 0},
-                         {"下线时间", 1'800'000'000 - 5}});
+                         {"下线时间", 1'800'000'000 - away}});
   }
   static BigInt Unclaimed(const Json& s) { return Big(s["guajixinxi"]["未领取奖励"]); }
   static int Count(const std::string& text, const std::string& part) {
@@ -263,15 +263,17 @@ class OfflineRewardScriptsTest : public SavedGameScriptTest {
   }
 };
 
+// An hour away adds 60 trips of the new game's fleet (200 m³ a trip) to the 1200 m³ waiting.
 TEST_F(OfflineRewardScriptsTest, ANormalClaimFromTheFunctionBarThenASecondIsRefused) {
-  WriteUnclaimed("1200");
+  WriteUnclaimed("1200", 3600);
   Outcome run = Play("offline_claim.txt");
   ASSERT_EQ(run.status, 0) << run.err;
   Json before = State("before.json"), after = State("after.json");
-  EXPECT_EQ(Unclaimed(before), 1200);
+  EXPECT_EQ(Unclaimed(before), 13200);
   EXPECT_EQ(Unclaimed(after), 0);
-  EXPECT_EQ(Stored(after) + Outside(after), Stored(before) + Outside(before) + 1200);
-  EXPECT_EQ(Count(run.err, "信息框: 领取奖励1200m³"), 1);
+  EXPECT_EQ(Big(after["guajixinxi"]["挂机奖励"]), 12000);
+  EXPECT_EQ(Stored(after) + Outside(after), Stored(before) + Outside(before) + 13200);
+  EXPECT_EQ(Count(run.err, "信息框: 领取奖励1.32万m³"), 1);
 }
 
 // A warehouse 1000 m³ short of full: five times 1200 puts 1000 inside and 5000 outside, once.
