@@ -20,6 +20,7 @@
 #include "platform/frame_loop.h"
 #include "platform/random.h"
 #include "platform/save_serializer.h"
+#include "platform/ui_engine.h"
 #include "platform/wall_clock.h"
 #include "platform/widgets.h"
 #include "state/all_stores.h"
@@ -34,10 +35,12 @@
 #include "ui/tutorial_pointer.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
+#include "windows/achievements_window.h"
 #include "windows/cart_upgrade_row.h"
 #include "windows/cart_upgrade_window.h"
 #include "windows/dispatch_page.h"
 #include "windows/dispatch_row.h"
+#include "windows/offline_reward_window.h"
 #include "windows/ore_selling_window.h"
 #include "windows/sell_carts_dialog.h"
 #include "windows/sell_carts_window.h"
@@ -357,6 +360,76 @@ void BM_DispatchHundredCarts(benchmark::State& state) {
   state.counters["worst_frame_us"] = worstFrame * 1e6;
 }
 BENCHMARK(BM_DispatchHundredCarts)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- rewards
+
+// The achievements window with its five rows from the pool, their texts written and their refresh
+// timers running.
+void BM_OpenAchievementsWindow(benchmark::State& state) {
+  WindowsWorld world;
+  const size_t rows = 成就().Date.size();
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<成就奖励窗口>(); },
+      [rows] {
+        auto* w = Ui().IsOpen(成就奖励窗口::kPath) ? Ui().GetPanel<成就奖励窗口>() : nullptr;
+        return w && w->List_Obj.size() == rows;
+      },
+      [] { Ui().HidePanel<成就奖励窗口>(); });
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_OpenAchievementsWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The offline reward window: its three texts and the five-fold button's cool-down on its first frame.
+void BM_OpenOfflineRewardWindow(benchmark::State& state) {
+  WindowsWorld world;
+  挂机().Date.未领取奖励 = BigInt("123456789012345678901234");
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<挂机奖励窗口>(); },
+      [] {
+        auto* w = Ui().IsOpen(挂机奖励窗口::kPath) ? Ui().GetPanel<挂机奖励窗口>() : nullptr;
+        return w && w->挂机信息 != nullptr;
+      },
+      [] { Ui().HidePanel<挂机奖励窗口>(); });
+}
+BENCHMARK(BM_OpenOfflineRewardWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+struct LiveCounts {
+  double timers = 0, tweens = 0, handlers = 0, nodes = 0;
+};
+LiveCounts ReadCounts() {
+  return {static_cast<double>(Loop().PendingCount()), static_cast<double>(Engine().tweens().ActiveCount()),
+          static_cast<double>(Bus().TotalCount()), static_cast<double>(Engine().NodeCount())};
+}
+
+// 100 openings and closings of the achievements window on the running game, each open long enough
+// for every row to tick, each closing run out (its animation, the frees). The live timers, tweens,
+// event handlers and objects after the first cycle (the pool then holds the rows) and after the last
+// must match.
+void BM_AchievementsWindowCycles(benchmark::State& state) {
+  WindowsWorld world;
+  auto cycle = [] {
+    Ui().ShowPanel<成就奖励窗口>();
+    for (int k = 0; k < 70; ++k) WindowsWorld::Frame();  // a little over a second: every row ticks
+    Ui().HidePanel<成就奖励窗口>();
+    for (int k = 0; k < 50; ++k) WindowsWorld::Frame();
+  };
+  cycle();
+  const LiveCounts base = ReadCounts();
+  LiveCounts after;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) cycle();
+    after = ReadCounts();
+  }
+  state.counters["timers_base"] = base.timers;
+  state.counters["timers_after"] = after.timers;
+  state.counters["tweens_base"] = base.tweens;
+  state.counters["tweens_after"] = after.tweens;
+  state.counters["handlers_base"] = base.handlers;
+  state.counters["handlers_after"] = after.handlers;
+  state.counters["nodes_base"] = base.nodes;
+  state.counters["nodes_after"] = after.nodes;
+}
+BENCHMARK(BM_AchievementsWindowCycles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

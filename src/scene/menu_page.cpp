@@ -16,6 +16,7 @@ const char* WindowOf(const std::string& btnName) {
   if (btnName == "Button_升级矿车") return "菜单页面/升级矿车窗口";
   if (btnName == "Button_出售矿石") return "菜单页面/出售矿石窗口";
   if (btnName == "Button_出售矿车") return "菜单页面/出售矿车窗口";
+  if (btnName == "Button_成就奖励") return "菜单页面/成就奖励窗口";
   return nullptr;
 }
 
