@@ -43,10 +43,12 @@ void 设置窗口::OnCreate() {
 }
 
 void 设置窗口::OnFirstFrame() {
-  const Zdy_设置信息& s = 设置().Date;
+  Zdy_设置信息& s = 设置().Date;
   Sound().Fun_改变背景大小(s.背景声音大小);
   Sound().Fun_改变音效大小(s.音效声音大小);
-  // Through the sliders' own handler: a stored value out of range comes back within it, and is kept.
+  // A stored value out of range is kept as the volume it plays at.
+  s.背景声音大小 = Sound().bkValue;
+  s.音效声音大小 = Sound().soundValue;
   if (auto* slider = Fun_Get控件<Slider>("Slider_背景音乐")) slider->SetValue(s.背景声音大小);
   if (auto* slider = Fun_Get控件<Slider>("Slider_音效声音")) slider->SetValue(s.音效声音大小);
 }
