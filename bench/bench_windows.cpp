@@ -36,14 +36,18 @@
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
 #include "windows/achievements_window.h"
+#include "windows/author_note_window.h"
 #include "windows/cart_upgrade_row.h"
 #include "windows/cart_upgrade_window.h"
 #include "windows/dispatch_page.h"
 #include "windows/dispatch_row.h"
 #include "windows/offline_reward_window.h"
+#include "windows/how_to_play_window.h"
+#include "windows/lottery_window.h"
 #include "windows/ore_selling_window.h"
 #include "windows/sell_carts_dialog.h"
 #include "windows/sell_carts_window.h"
+#include "windows/settings_window.h"
 #include "windows/warehouse_upgrade_window.h"
 
 namespace {
@@ -430,6 +434,75 @@ void BM_AchievementsWindowCycles(benchmark::State& state) {
   state.counters["nodes_after"] = after.nodes;
 }
 BENCHMARK(BM_AchievementsWindowCycles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------- lottery, settings, text windows
+
+// The first batch of a long run: 1000 draws, the first 301 of them written as lines. Goal: under 1 ms.
+void BM_LotteryBatch(benchmark::State& state) {
+  Mod_单例模式<Random>::GetInstance().Seed(5);
+  for (auto _ : state) {
+    神秘抽奖::抽奖运行 run;
+    run.循环次数 = 神秘抽奖::k每批次数;
+    神秘抽奖::Fun_抽一批(run);
+    benchmark::DoNotOptimize(run.奖励金币);
+  }
+}
+BENCHMARK(BM_LotteryBatch)->Unit(benchmark::kMicrosecond);
+
+// The result list standing still: 301 lines on screen, the text's layout asked for again as every
+// frame's layout stage does. Goal: under 0.05 ms a frame.
+void BM_LotteryResultTextUnchanged(benchmark::State& state) {
+  WindowsWorld world;
+  Ui().ShowPanel<神秘抽奖>();
+  for (int k = 0; k < 5; ++k) WindowsWorld::Frame();
+  auto* lottery = Ui().GetPanel<神秘抽奖>();
+  lottery->Fun_一键抽奖("Button_抽10000次", 10000);
+  for (int k = 0; k < 90; ++k) WindowsWorld::Frame();
+  Text* text = lottery->Fun_Get控件<Text>("Text_抽奖内容");
+  const auto laidOut = text->layout_count();
+  for (auto _ : state) {
+    text->OnLayout();
+    benchmark::DoNotOptimize(text->Lines().size());
+    benchmark::DoNotOptimize(text->PreferredHeight());
+  }
+  state.counters["lines"] = static_cast<double>(text->Lines().size());
+  state.counters["relayouts"] = static_cast<double>(text->layout_count() - laidOut);
+}
+BENCHMARK(BM_LotteryResultTextUnchanged)->Unit(benchmark::kMicrosecond);
+
+template <class W>
+void OpenPlain(benchmark::State& state, const char* control) {
+  WindowsWorld world;
+  MeasureOpening(
+      state, [] { Ui().ShowPanel<W>(); },
+      [control] {
+        auto* w = Ui().IsOpen(W::kPath) ? Ui().GetPanel<W>() : nullptr;
+        return w && w->ControlsGathered() && w->node().FindDescendant(control);
+      },
+      [] { Ui().HidePanel<W>(); });
+}
+
+void BM_OpenLotteryWindow(benchmark::State& state) {
+  OpenPlain<神秘抽奖>(state, "Text_抽奖内容");
+}
+BENCHMARK(BM_OpenLotteryWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Its first frame applies the volumes and sets both sliders.
+void BM_OpenSettingsWindow(benchmark::State& state) {
+  OpenPlain<设置窗口>(state, "Slider_音效声音");
+}
+BENCHMARK(BM_OpenSettingsWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The text windows read their words from Res/ as they are made.
+void BM_OpenAuthorNote(benchmark::State& state) {
+  OpenPlain<作者的话>(state, "Text_内容");
+}
+BENCHMARK(BM_OpenAuthorNote)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_OpenHowToPlay(benchmark::State& state) {
+  OpenPlain<玩法窗口>(state, "Text_内容");
+}
+BENCHMARK(BM_OpenHowToPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

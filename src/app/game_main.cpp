@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -242,14 +243,19 @@ void Main::GiveGift(std::int64_t merchantLevel, std::int64_t warehouseLevel, con
                     bool fillLastType) {
   玩家().Date.金币Ex(玩家().Date.金币Ex() + Mod_数值::千兆 * 666);
   商人().Fun_增加商人(200);
-  // Set, not raised; the amount sold follows the new level from the next start-up on.
-  商人().Date.商人等级 = merchantLevel;
+  // A gift only ever raises: a player already past its levels and counts keeps them. The amount sold
+  // follows the merchant level from the next start-up on.
+  auto& merchants = 商人().Date;
+  merchants.商人等级 = std::max(merchants.商人等级, merchantLevel);
   InfoBox(message);
-  仓库().Date.仓库等级 = warehouseLevel;
+  仓库().Date.仓库等级 = std::max(仓库().Date.仓库等级, warehouseLevel);
   仓库().Fun_数据修正();
   auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);
-  if (fillLastType) 派遣().Dict[last.矿车ID].总派遣数量 = static_cast<std::int64_t>(仓库().Date.最大可派遣);
-  last.矿车等级 = 10000;
+  if (fillLastType) {
+    auto& count = 派遣().Dict[last.矿车ID].总派遣数量;
+    count = std::max(count, static_cast<std::int64_t>(仓库().Date.最大可派遣));
+  }
+  last.矿车等级 = std::max<std::int64_t>(last.矿车等级, 10000);
   矿车().Fun_启动数据修正();
   派遣().Fun_存档补偿();
 }

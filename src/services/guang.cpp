@@ -6,6 +6,7 @@
 #include "platform/deploy_settings.h"
 #include "platform/dev_log.h"
 #include "platform/ui_engine.h"
+#include "state/store.h"
 #include "ui/app_hooks.h"
 
 Guang* Guang::Fun_查找(UiEngine& engine) {
@@ -36,13 +37,23 @@ void Guang::OnCreate() {
   广告位 = settings.ad_placement;
   Ads().Init(appid, appkey);
   LoadVideo(广告位);
-  // An older build downloaded into this folder; nothing reads it any more.
-  const std::filesystem::path download = app_hooks::TheDevice().DataFolder() / "Download";
+  Fun_清理下载文件夹();
+}
+
+void Guang::Fun_清理下载文件夹() {
+  namespace fs = std::filesystem;
+  // An older phone build downloaded into its private folder; nothing reads that any more. A desktop
+  // "Download" is the player's own, and so is a folder named on the command line: neither is touched.
+  Device& device = app_hooks::TheDevice();
+  if (!device.IsAndroid()) return;
+  const fs::path own = device.DataFolder();
   std::error_code error;
-  if (std::filesystem::is_directory(download, error)) {
-    std::filesystem::remove_all(download, error);
-    if (error) devlog::Warn("删除Download失败: {}", error.message());
-  }
+  if (own.empty() || !fs::equivalent(own, store::Saves().Folder(), error)) return;
+  const fs::path download = own / "Download";
+  // A link is left alone, whatever it points at; remove_all takes links inside as links.
+  if (!fs::is_directory(fs::symlink_status(download, error))) return;
+  fs::remove_all(download, error);
+  if (error) devlog::Warn("删除Download失败: {}", error.message());
 }
 
 void Guang::OnDestroy() {

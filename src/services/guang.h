@@ -26,13 +26,16 @@ class Guang : public Component {
   static Guang* Fun_创建(UiEngine& engine);
 
   // Takes the ids from the deployment settings, starts the library and loads the first video; clears
-  // a left-over "Download" folder in the app's data folder.
+  // a left-over "Download" folder (see Fun_清理下载文件夹).
   void OnCreate() override;
   // The library calls nothing of a component that has gone.
   void OnDestroy() override;
 
   void LoadVideo(const std::string& id);
   void 播放广告(std::function<void(int)> fun);
+  // Deletes "Download" in the app's own data folder: only on the phone, only while the saves live in
+  // that folder (not in one given on the command line), and only a real folder, never a link.
+  void Fun_清理下载文件夹();
 
   std::string appid;
   std::string appkey;

@@ -1,5 +1,7 @@
 #include "state/dispatch.h"
 
+#include <algorithm>
+
 #include "platform/dev_log.h"
 #include "state/all_stores.h"
 #include "state/store.h"
@@ -64,7 +66,9 @@ void Date_派遣信息::Fun_数据初始化() {
 }
 
 void Date_派遣信息::Fun_存档补偿() {
-  Dict[1].总派遣数量 = 仓库().Date.最大可派遣.convert_to<std::int64_t>();
+  // Up to the warehouse's limit, never down from a larger fleet.
+  auto& count = Dict[1].总派遣数量;
+  count = std::max(count, 仓库().Date.最大可派遣.convert_to<std::int64_t>());
   store::Saves().Delete(kOldKey);
 }
 

@@ -1,8 +1,20 @@
 #include "ui/sound.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/ui_context.h"
+
+namespace {
+
+// A volume as the audio takes it. Stored settings are the player's file and may hold anything a number
+// can: what is not a volume plays as the nearest one (and what is no number at all as silence).
+float Volume(float v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
 
 Mod_声音::Mod_声音() {
   // Finished effects go at the end of every frame, for the rest of the app's life.
@@ -36,11 +48,13 @@ void Mod_声音::Fun_停止播放背景() {
 }
 
 void Mod_声音::Fun_改变背景大小(float v) {
+  v = Volume(v);
   bkValue = v;
   if (bkMusic_) bkMusic_->SetVolume(v);
 }
 
-void Mod_声音::Fun_播放音效(const std::string& name, bool isLoop, std::function<void(AudioSource*)> callBack) {
+void Mod_声音::Fun_播放音效(const std::string& name, bool isLoop,
+                            std::function<void(AudioSource*)> callBack) {
   Engine().LoadClipAsync(
       "Music/Sound/" + name,
       [this, isLoop, callBack = std::move(callBack)](std::optional<AudioClip> clip) {
@@ -57,6 +71,7 @@ void Mod_声音::Fun_播放音效(const std::string& name, bool isLoop, std::fun
 }
 
 void Mod_声音::Fun_改变音效大小(float value) {
+  value = Volume(value);
   soundValue = value;
   for (auto& source : soundList_) source->SetVolume(value);
 }

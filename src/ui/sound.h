@@ -17,6 +17,7 @@ class Mod_声音 {
   void Fun_播放背景音乐(const std::string& name);
   void Fun_暂停播放背景();
   void Fun_停止播放背景();
+  // Both volumes are clamped to [0, 1] (a stored value beyond it plays as the nearest end).
   void Fun_改变背景大小(float v);
   // callBack receives the new source once its clip has loaded and it has started.
   void Fun_播放音效(const std::string& name, bool isLoop, std::function<void(AudioSource*)> callBack);

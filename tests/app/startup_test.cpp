@@ -246,16 +246,16 @@ TEST_F(StartupTest, AGiftSaveThatCannotBeWrittenIsTriedThreeTimesThenStopsStartU
   EXPECT_FALSE(devlog::CapturedContains("第4次"));
 }
 
-TEST_F(StartupTest, TheCompensationSetsLevelsEvenWhenTheyWereHigher) {
+TEST_F(StartupTest, TheCompensationKeepsLevelsThatWereHigher) {
   Boot();
   商人().Date.商人等级 = 20000;
   仓库().Date.仓库等级 = 200000;
   WriteFile("Dispatchinformation.json", R"({"Dispatchinformation": {}})");
   Main::Fun_存档补偿();
-  EXPECT_EQ(商人().Date.商人等级, 10000);
+  EXPECT_EQ(商人().Date.商人等级, 20000);
   EXPECT_EQ(商人().Date.商人数量, 210);
-  EXPECT_EQ(仓库().Date.仓库等级, 100000);
-  EXPECT_EQ(派遣().Dict.at(1).总派遣数量, 100100);
+  EXPECT_EQ(仓库().Date.仓库等级, 200000);
+  EXPECT_EQ(派遣().Dict.at(1).总派遣数量, 200100);
   EXPECT_EQ(矿车().Date.at(1).矿车等级, 10000);
   EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 675);
   EXPECT_FALSE(FileExists("Dispatchinformation.json"));

@@ -88,10 +88,10 @@ TEST_F(TopBarTest, TheTitleEventSetsTheTitle) {
   EXPECT_EQ(Shown("Text_标题"), "第二座山");
 }
 
-TEST_F(TopBarTest, TheSettingsButtonAsksForTheSettingsWindow) {
+TEST_F(TopBarTest, TheSettingsButtonOpensTheSettingsWindow) {
   Press("Button_设置");
   Frames(3);
-  EXPECT_TRUE(Logged("窗口页面/设置窗口报错"));
+  EXPECT_TRUE(Ui().IsOpen("窗口页面/设置窗口"));
 }
 
 // ---------------------------------------------------------------- menu page and selling tick

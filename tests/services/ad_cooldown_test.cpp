@@ -11,6 +11,7 @@
 #include "platform/wall_clock.h"
 #include "services/guang.h"
 #include "state/all_stores.h"
+#include "state/store.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_methods.h"
 #include "ui/panel_base.h"
@@ -134,13 +135,46 @@ TEST_F(AdCooldownTest, StartUpInitialisesTheLibraryAndEveryPlayLoadsTheNextVideo
   EXPECT_EQ(ads.loads, 2);
 }
 
-TEST_F(AdCooldownTest, ALeftOverDownloadFolderIsDeletedAtCreation) {
-  std::filesystem::create_directories(dir_ / "Download" / "sub");
-  std::ofstream(dir_ / "Download" / "sub" / "x.bin") << "x";
-  Guang::Fun_查找(Engine())->node().Destroy();
-  Frame();
-  Guang::Fun_创建(Engine());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "Download"));
+TEST_F(AdCooldownTest, TheDownloadFolderGoesOnlyOnThePhoneInTheAppsOwnFolderAndNeverThroughALink) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    bool android;
+    bool savesElsewhere;  // a data folder given on the command line
+    bool link;            // "Download" is a link to a folder of the player's
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"phone, own folder", true, false, false, true},
+      {"desktop", false, false, false, false},
+      {"phone, folder from the command line", true, true, false, false},
+      {"phone, Download is a link", true, false, true, false},
+  };
+  const fs::path outside = dir_ / "player-files";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "Download");
+    fs::remove_all(outside);
+    fs::create_directories(outside / "sub");
+    std::ofstream(outside / "sub" / "keep.txt") << "keep";
+    if (c.link) {
+      fs::create_directory_symlink(outside, dir_ / "Download");
+    } else {
+      fs::create_directories(dir_ / "Download" / "sub");
+      std::ofstream(dir_ / "Download" / "sub" / "x.bin") << "x";
+    }
+    device.android = c.android;
+    const fs::path saves = store::Saves().Folder();
+    if (c.savesElsewhere) store::Saves().SetFolder(outside);
+
+    Guang::Fun_查找(Engine())->node().Destroy();
+    Frame();
+    Guang::Fun_创建(Engine());
+    store::Saves().SetFolder(saves);
+
+    EXPECT_EQ(!fs::exists(fs::symlink_status(dir_ / "Download")), c.deleted);
+    EXPECT_TRUE(fs::exists(outside / "sub" / "keep.txt")) << "nothing behind a link goes";
+  }
 }
 
 TEST_F(AdCooldownTest, EachAnswerOfTheLibraryGrantsAtMostOncePerPress) {

@@ -1,0 +1,128 @@
+#include "windows/settings_window.h"
+
+#include "platform/deploy_settings.h"
+#include "platform/widgets.h"
+#include "state/all_stores.h"
+#include "state/save_cycle.h"
+#include "ui/app_hooks.h"
+#include "ui/confirm_box.h"
+#include "ui/info_box.h"
+#include "ui/mod_numbers.h"
+#include "ui/resources.h"
+#include "ui/sound.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+void Say(const std::string& text) {
+  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
+}
+Mod_声音& Sound() {
+  return Mod_单例模式<Mod_声音>::GetInstance();
+}
+
+// The gold behind each gold keyword; the merchant and compensation keywords pay in kind.
+BigInt GoldOf(const std::string& 关键字) {
+  if (关键字 == "百亿") return Mod_数值::百亿;
+  if (关键字 == "千亿") return Mod_数值::千亿;
+  if (关键字 == "百兆") return Mod_数值::百兆;
+  if (关键字 == "千兆") return Mod_数值::千兆;
+  if (关键字 == "百京") return Mod_数值::百京;
+  if (关键字 == "千京") return Mod_数值::千京;
+  if (关键字 == "六千京金") return BigInt(Mod_数值::千京) * 6;
+  return 0;
+}
+
+}  // namespace
+
+void 设置窗口::OnCreate() {
+  是否开启动画 = true;
+  Mod_ui基类::OnCreate();
+  url = LoadDeploySettings().chat_group_url;
+  if (auto* field = Fun_Get控件<InputField>("InputField_兑换码")) field->character_limit = k兑换码长度上限;
+}
+
+void 设置窗口::OnFirstFrame() {
+  Zdy_设置信息& s = 设置().Date;
+  Sound().Fun_改变背景大小(s.背景声音大小);
+  Sound().Fun_改变音效大小(s.音效声音大小);
+  // A stored value out of range is kept as the volume it plays at.
+  s.背景声音大小 = Sound().bkValue;
+  s.音效声音大小 = Sound().soundValue;
+  if (auto* slider = Fun_Get控件<Slider>("Slider_背景音乐")) slider->SetValue(s.背景声音大小);
+  if (auto* slider = Fun_Get控件<Slider>("Slider_音效声音")) slider->SetValue(s.音效声音大小);
+}
+
+void 设置窗口::OnClick(const std::string& btnName) {
+  Mod_ui基类::OnClick(btnName);
+  auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
+  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
+    ui.HidePanel(kPath);
+  } else if (btnName == "Button_兑换") {
+    Fun_兑换();
+  } else if (btnName == "Button_隐私政策") {
+    Fun_隐私政策();
+  } else if (btnName == "Button_一键加群") {
+    Fun_一键加群();
+  } else if (btnName == "Button_清除存档") {
+    save_cycle::Fun_清除存档(true);
+  } else if (btnName == "Button_查看玩法") {
+    ui.ShowPanel<Mod_ui基类>(k玩法窗口, 枚举_UI层级::Mid);
+  }
+}
+
+void 设置窗口::OnValueChanged(const std::string& slideName, float value) {
+  auto& s = 设置().Date;
+  if (slideName == "Slider_背景音乐") {
+    s.背景声音大小 = value;
+    Sound().Fun_改变背景大小(value);
+  } else if (slideName == "Slider_音效声音") {
+    s.音效声音大小 = value;
+    Sound().Fun_改变音效大小(value);
+  }
+}
+
+void 设置窗口::Fun_兑换() {
+  auto* field = Fun_Get控件<InputField>("InputField_兑换码");
+  const std::string code = field ? field->text() : std::string();
+  auto& table = 兑换().Dict;
+  auto it = table.find(code);
+  if (it == table.end()) return Say("兑换码错误,加群获取!!!");
+  Zdy_兑换信息& record = it->second;
+  if (record.是否使用) return Say("兑换码已经使用,加群获取新兑换码!!!");
+  // Used up first: whatever the keyword pays (or does not), the code is gone.
+  record.是否使用 = true;
+  const std::string& 关键字 = record.关键字;
+  if (关键字 == "五商人") {
+    商人().Fun_增加商人(5);
+  } else if (关键字 == "十商人") {
+    商人().Fun_增加商人(10);
+  } else if (关键字 == "存储补偿") {
+    app_hooks::Fun_存档补偿();
+  }
+  if (const BigInt gold = GoldOf(关键字); gold > 0) {
+    auto& player = 玩家().Date;
+    player.金币Ex(player.金币Ex() + gold);
+  }
+}
+
+void 设置窗口::Fun_隐私政策() {
+  auto text = Mod_单例模式<Mod_资源加载>::GetInstance().Fun_同步加载文本("Res/隐私政策");
+  if (!text) {
+    devlog::Error("Res/隐私政策 - 没有读取到");
+    return;
+  }
+  Mod_单例模式<Mod_确定框>::GetInstance().Fun_确定框_普通(
+      *text, [] {}, [] {}, true, "确定框");
+}
+
+void 设置窗口::Fun_一键加群() {
+  // Only the deployment's own link; the device refuses anything that is no web address.
+  if (url.empty()) {
+    devlog::Warn("加群链接没有设置");
+    return;
+  }
+  app_hooks::TheDevice().OpenUrl(url);
+}
+
+CARTLINE_PANEL(设置窗口);

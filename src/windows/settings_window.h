@@ -1,0 +1,31 @@
+#pragma once
+// The settings window: music and effect volumes, redeem codes, the privacy policy, the players' chat
+// group and clearing the save. It also leads to the how-to-play window.
+#include <cstddef>
+#include <string>
+
+#include "ui/panel_base.h"
+
+class 设置窗口 : public Mod_ui基类 {
+ public:
+  static constexpr const char* kPath = "窗口页面/设置窗口";
+  static constexpr const char* k玩法窗口 = "场景页面/玩法窗口";
+  // No code is longer than this; the field takes no more.
+  static constexpr std::size_t k兑换码长度上限 = 32;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnClick(const std::string& btnName) override;
+  void OnValueChanged(const std::string& slideName, float value) override;
+  using Mod_ui基类::OnValueChanged;
+
+  // Redeems the code in the field exactly as typed; a success shows nothing but its reward.
+  void Fun_兑换();
+
+  // The chat-group link of this build (from the deployment settings).
+  std::string url;
+
+ private:
+  void Fun_隐私政策();
+  void Fun_一键加群();
+};

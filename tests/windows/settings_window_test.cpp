@@ -1,0 +1,238 @@
+// The settings window and the two text windows: the volumes (stored, applied, clamped), each redeem
+// keyword, used and wrong codes, the compensation gift against a stronger player, the privacy policy,
+// the chat link, how to play, and clearing the save.
+#include "windows/settings_window.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/widgets.h"
+#include "scene/site_panels_fixture.h"
+#include "state/all_stores.h"
+#include "ui/app_hooks.h"
+#include "ui/mod_numbers.h"
+#include "ui/sound.h"
+#include "windows/author_note_window.h"
+#include "windows/how_to_play_window.h"
+
+namespace {
+
+class SettingsWindowTest : public SitePanelsTest {
+ protected:
+  void SetUp() override {
+    SitePanelsTest::SetUp();
+    Hooks().存档补偿 = [] { Main::Fun_存档补偿(); };
+    Frames(2);
+    DismissBoxes();
+  }
+  void Open() {
+    Ui().ShowPanel<设置窗口>();
+    Frames(3);
+    ASSERT_TRUE(Ui().IsOpen(设置窗口::kPath));
+  }
+  static Slider* SliderOf(const std::string& name) { return Find(name)->GetComponent<Slider>(); }
+  static void Redeem(const std::string& code) {
+    auto* field = Find("InputField_兑换码")->GetComponent<InputField>();
+    field->SetText("");
+    field->Focus();
+    field->Type(code);
+    field->EndEdit();
+    Press("Button_兑换");
+  }
+  // An unused code of this keyword.
+  static std::string CodeOf(const std::string& keyword) {
+    for (const auto& [code, record] : 兑换().Dict)
+      if (record.关键字 == keyword && !record.是否使用) return code;
+    ADD_FAILURE() << "no code for " << keyword;
+    return {};
+  }
+  static Mod_声音& Sound() { return Mod_单例模式<Mod_声音>::GetInstance(); }
+  static bool AnyBoxSince(std::uint64_t mark) { return devlog::CapturedContainsSince(mark, "信息框: "); }
+};
+
+TEST_F(SettingsWindowTest, TheSlidersStoreAndApplyAndStoredValuesOutOfRangeAreClamped) {
+  struct Case {
+    float stored, applied;
+  };
+  const Case cases[] = {{0.35f, 0.35f}, {1.7f, 1.0f}, {-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    设置().Date = {c.stored, c.stored};
+    Open();
+    EXPECT_EQ(Sound().bkValue, c.applied);
+    EXPECT_EQ(Sound().soundValue, c.applied);
+    EXPECT_EQ(SliderOf("Slider_背景音乐")->value(), c.applied);
+    EXPECT_GE(设置().Date.背景声音大小, 0.0f);
+    EXPECT_LE(设置().Date.背景声音大小, 1.0f);
+    Ui().HidePanel<设置窗口>();
+    Frames(30);
+  }
+  // The start-up path applies the same way.
+  Sound().Fun_改变背景大小(3.0f);
+  EXPECT_EQ(Sound().bkValue, 1.0f);
+  Sound().Fun_改变音效大小(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(Sound().soundValue, 0.0f);
+
+  Open();
+  SliderOf("Slider_背景音乐")->SetValue(0.8f);
+  SliderOf("Slider_音效声音")->SetValue(0.1f);
+  EXPECT_FLOAT_EQ(设置().Date.背景声音大小, 0.8f);
+  EXPECT_FLOAT_EQ(设置().Date.音效声音大小, 0.1f);
+  EXPECT_FLOAT_EQ(Sound().bkValue, 0.8f);
+  EXPECT_FLOAT_EQ(Sound().soundValue, 0.1f);
+}
+
+TEST_F(SettingsWindowTest, EachKeywordPaysItsRewardOnceAndSaysNothing) {
+  struct Case {
+    const char* keyword;
+    BigInt gold;
+    std::int64_t merchants;
+  };
+  const Case cases[] = {{"百亿", Mod_数值::百亿, 0},
+                        {"千亿", Mod_数值::千亿, 0},
+                        {"百兆", Mod_数值::百兆, 0},
+                        {"千兆", Mod_数值::千兆, 0},
+                        {"百京", Mod_数值::百京, 0},
+                        {"千京", Mod_数值::千京, 0},
+                        {"六千京金", Mod_数值::千京 * 6, 0},
+                        {"五商人", 0, 5},
+                        {"十商人", 0, 10}};
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const std::string code = CodeOf(c.keyword);
+    const BigInt gold = Player().Date.金币Ex();
+    const std::int64_t merchants = 商人().Date.商人数量;
+    const auto mark = devlog::CaptureMark();
+    Redeem(code);
+    EXPECT_EQ(Player().Date.金币Ex() - gold, c.gold);
+    EXPECT_EQ(商人().Date.商人数量 - merchants, c.merchants);
+    EXPECT_TRUE(兑换().Dict.at(code).是否使用);
+    EXPECT_FALSE(AnyBoxSince(mark)) << "a success shows no message";
+
+    Redeem(code);
+    EXPECT_TRUE(Said("兑换码已经使用,加群获取新兑换码!!!"));
+    EXPECT_EQ(Player().Date.金币Ex() - gold, c.gold) << "paid once";
+    DismissBoxes();
+  }
+}
+
+TEST_F(SettingsWindowTest, WrongCodesChangeNothingAndAnUnknownKeywordIsUsedUp) {
+  Open();
+  const std::string code = CodeOf("千亿");
+  std::string upper = code;
+  for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+  const BigInt gold = Player().Date.金币Ex();
+  for (const std::string& wrong : {std::string(), code + " ", " " + code, upper}) {
+    SCOPED_TRACE("\"" + wrong + "\"");
+    const auto mark = devlog::CaptureMark();
+    Redeem(wrong);
+    EXPECT_TRUE(devlog::CapturedContainsSince(mark, "信息框: 兑换码错误,加群获取!!!"));
+    DismissBoxes();
+  }
+  EXPECT_EQ(Player().Date.金币Ex(), gold);
+  EXPECT_FALSE(兑换().Dict.at(code).是否使用);
+
+  兑换().Dict["qqqqqq"] = {"不存在的奖励", false};
+  const auto mark = devlog::CaptureMark();
+  Redeem("qqqqqq");
+  EXPECT_TRUE(兑换().Dict.at("qqqqqq").是否使用);
+  EXPECT_EQ(Player().Date.金币Ex(), gold);
+  EXPECT_FALSE(AnyBoxSince(mark));
+}
+
+TEST_F(SettingsWindowTest, TheFieldTakesAtMost32Characters) {
+  Open();
+  auto* field = Find("InputField_兑换码")->GetComponent<InputField>();
+  field->Focus();
+  field->Type(std::string(40, 'x'));
+  field->EndEdit();
+  EXPECT_EQ(field->text(), std::string(设置窗口::k兑换码长度上限, 'x'));
+}
+
+TEST_F(SettingsWindowTest, TheCompensationRaisesAWeakPlayerAndNeverLowersAStrongOne) {
+  struct Case {
+    const char* who;
+    std::int64_t merchantLevel, warehouseLevel, lastCartLevel, typeOneCarts;
+    std::int64_t wantMerchant, wantWarehouse, wantLastCart, wantTypeOne;
+  };
+  const Case cases[] = {
+      {"new game", 1, 1, 1, 100, 10000, 100000, 10000, 100100},
+      {"stronger", 20000, 300000, 50000, 900000, 20000, 300000, 50000, 900000},
+      {"mixed", 12000, 50, 9999, 100, 12000, 100000, 10000, 100100},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    商人().Date.商人等级 = c.merchantLevel;
+    仓库().Date.仓库等级 = c.warehouseLevel;
+    仓库().Fun_数据修正();
+    auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);
+    last.矿车等级 = c.lastCartLevel;
+    派遣().Dict[1].总派遣数量 = c.typeOneCarts;
+    const BigInt gold = Player().Date.金币Ex();
+    const std::int64_t merchants = 商人().Date.商人数量;
+
+    Redeem(CodeOf("存储补偿"));
+    EXPECT_EQ(商人().Date.商人等级, c.wantMerchant);
+    EXPECT_EQ(仓库().Date.仓库等级, c.wantWarehouse);
+    EXPECT_EQ(仓库().Date.最大可派遣, c.wantWarehouse + 100);
+    EXPECT_EQ(last.矿车等级, c.wantLastCart);
+    EXPECT_EQ(派遣().Dict[1].总派遣数量, c.wantTypeOne);
+    EXPECT_EQ(Player().Date.金币Ex() - gold, Mod_数值::千兆 * 666);
+    EXPECT_EQ(商人().Date.商人数量 - merchants, 200);
+    DismissBoxes();
+  }
+}
+
+TEST_F(SettingsWindowTest, PrivacyChatGroupAndHowToPlay) {
+  Open();
+  Press("Button_隐私政策");
+  Frames(40);
+  Node* box = Find("确定框");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box->FindDescendant("Text_标题")), "确定框");
+  EXPECT_NE(TextOf(box->FindDescendant("Text_具体内容")).find("隐私政策"), std::string::npos);
+  Click(box->FindDescendant("Button_确定"));
+  Frames(30);
+
+  Press("Button_一键加群");
+  ASSERT_EQ(Hooks().headless_device.opened_urls.size(), 1u);
+  EXPECT_EQ(Hooks().headless_device.opened_urls[0], "https://example.com/cartline/group");
+
+  Press("Button_查看玩法");
+  Frames(3);
+  EXPECT_TRUE(Ui().IsOpen(玩法窗口::kPath));
+  EXPECT_NE(Shown("Text_内容").find("【神秘抽奖】"), std::string::npos);
+  Click(Find("玩法窗口")->FindDescendant("Button_关闭2"));
+}
+
+TEST_F(SettingsWindowTest, TheTextWindowsShowTheirWordsAndClose) {
+  struct Case {
+    const char* path;
+    const char* close;
+  };
+  for (const Case c : {Case{作者的话::kPath, "Button_关闭"}, Case{玩法窗口::kPath, "Button_关闭2"}}) {
+    SCOPED_TRACE(c.path);
+    Ui().ShowPanel<Mod_ui基类>(c.path, 枚举_UI层级::Mid);
+    Frames(3);
+    ASSERT_TRUE(Ui().IsOpen(c.path));
+    EXPECT_GT(Shown("Text_内容").size(), 200u);
+    Press(c.close);
+    Frames(30);
+    EXPECT_FALSE(Ui().IsOpen(c.path));
+  }
+}
+
+TEST_F(SettingsWindowTest, ClearingTheSaveDeletesEveryFileAndQuitsWithoutAsking) {
+  Main::Fun_存储数据_等待写完();
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "Playerinformation.json"));
+  Open();
+  Press("Button_清除存档");
+  EXPECT_TRUE(Loop().QuitRequested());
+  EXPECT_FALSE(Flags().G_保存存档);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(entry.path().extension(), ".json") << entry.path();
+}
+
+}  // namespace
