@@ -36,7 +36,7 @@ class SimulateTest : public ::testing::Test {
   }
   // A save made by the game itself: a few seconds of a new game.
   void MakeSave(const fs::path& folder) {
-    ASSERT_EQ(Run("--headless --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string()).status,
+    ASSERT_EQ(Run("--headless --agree --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string()).status,
               0);
   }
   std::string State(const fs::path& folder) {
