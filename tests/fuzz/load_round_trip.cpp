@@ -98,6 +98,8 @@ std::map<std::string, std::string> SaveFiles() {
   std::cerr << "round trip unstable: " << what << "\n--- first:\n"
             << first << "\n--- second:\n"
             << second << "\n";
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
   std::abort();
 }
 
