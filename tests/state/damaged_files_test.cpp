@@ -129,7 +129,11 @@ const std::vector<Damage>& Damages() {
   static const std::vector<Damage> damages = {
       {"cut short", [](F f, K k, FaultyFs&) { return Write(f, "{\"" + k + "\": {\"1\": "); }},
       {"empty", [](F f, K, FaultyFs&) { return Write(f, ""); }},
-      {"binary", [](F f, K, FaultyFs&) { return Write(f, std::string("\x01\xff\xfe\x00junk", 9)); }},
+      {"binary",
+       [](F f, K, FaultyFs&) {
+         static constexpr char noise[] = "\x01\xff\xfe\x00junk";
+         return Write(f, std::string(noise, sizeof noise - 1));
+       }},
       {"not an object", [](F f, K, FaultyFs&) { return Write(f, "[1, 2, 3]"); }},
       {"null", [](F f, K, FaultyFs&) { return Write(f, "null"); }},
       {"an empty object", [](F f, K, FaultyFs&) { return Write(f, "{}"); }},
