@@ -49,8 +49,11 @@ void Date_派遣信息::Fun_初始化() {
   } else if (result.outcome == SaveSerializer::Outcome::Absent) {
     Fun_数据初始化();
   } else {
-    // No defaults here: a damaged file leaves the fleet empty rather than handing out 100 free carts.
+    // No defaults here: a damaged file leaves the fleet without carts rather than handing out 100 free
+    // ones. Every type still has its record, as after any load, so that what is saved now reads back
+    // the same.
     Dict.clear();
+    RepairLoaded(Dict);
     devlog::Error("派遣数据读取错误!");
   }
 }

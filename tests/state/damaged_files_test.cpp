@@ -2,6 +2,7 @@
 // what is set aside and what the log says; and values out of their ranges, repaired field by field.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -47,8 +48,8 @@ const std::vector<StoreCase>& Stores() {
        [] { return 山体().Dict.at(3).已挖取Ex == 5; },
        [] { return 山体().Dict.size() == 40 && 山体().Dict.at(3).已挖取Ex == 0; }, "山体数据读取错误!"},
       {"Dispatchinformation1", [] { 派遣().Dict[1].总派遣数量 = 42; },
-       [] { return 派遣().Dict.at(1).总派遣数量 == 42; }, [] { return 派遣().Dict.empty(); },
-       "派遣数据读取错误!"},
+       [] { return 派遣().Dict.at(1).总派遣数量 == 42; },
+       [] { return 派遣().Dict.size() == 2 && 派遣().Fun_获取总矿车数量() == 0; }, "派遣数据读取错误!"},
       {"Saleinformation", [] { 商人().Date.商人数量 = 77; }, [] { return 商人().Date.商人数量 == 77; },
        [] { return 商人().Date.商人数量 == 10; }, "商人数据读取错误!"},
       {"guajixinxi", [] { 挂机().Date.未领取奖励 = 999; }, [] { return 挂机().Date.未领取奖励 == 999; },
@@ -63,11 +64,20 @@ const std::vector<StoreCase>& Stores() {
   return stores;
 }
 
+// What start-up does with a kind of damage. Set aside: the file is not the store's save (moved aside,
+// the backup tried, else the store's read error). Kept: the file is still the save and loads as it
+// was. Repaired: the file loads, the values the game cannot use are put right and logged, and what is
+// saved from them loads cleanly.
+enum class Outcome { SetAside, Kept, Repaired };
+
 // A kind of damage: what to put where the file was.
 struct Damage {
   const char* name;
-  std::function<bool(const fs::path& file, const std::string& key)> apply;  // false: not for this store
-  bool bytes_kept;  // the set-aside file holds what the damage wrote
+  // False: this damage cannot be done to this store's file (it has no numbers, say).
+  std::function<bool(const fs::path& file, const std::string& key, FaultyFs& files)> apply;
+  Outcome outcome = Outcome::SetAside;
+  bool bytes_kept = true;        // the set-aside file holds what the damage wrote
+  const char* logged = nullptr;  // a further text the log must hold
 };
 
 bool Write(const fs::path& file, const std::string& text) {
@@ -76,49 +86,100 @@ bool Write(const fs::path& file, const std::string& text) {
   return true;
 }
 
-// Every big-integer mirror of the file ("…str" holding digits) made 5000 digits long.
-bool LengthenMirrors(Json& j) {
+Json ReadDoc(const fs::path& file) {
+  std::ifstream in(file);
+  return Json::parse(in);
+}
+
+// Changes every scalar of the document that `change` answers for; true when it changed any.
+bool EveryScalar(Json& j, const std::function<bool(Json& value, const std::string& name)>& change) {
   bool any = false;
   for (auto& [name, value] : j.items()) {
-    if (value.is_structured()) {
-      any |= LengthenMirrors(value);
-    } else if (name.ends_with("str") && value.is_string() && !value.get<std::string>().empty()) {
-      value = std::string(5000, '9');
-      any = true;
-    }
+    any |= value.is_structured() ? EveryScalar(value, change) : change(value, name);
   }
   return any;
 }
 
+bool IsDigitMirror(const Json& value, const std::string& name) {
+  if (!name.ends_with("str") || !value.is_string()) return false;
+  const auto& text = value.get_ref<const std::string&>();
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The file rewritten with every scalar (or every mirror) changed; false when nothing was.
+bool Rewrite(const fs::path& file, const std::function<bool(Json& value, const std::string& name)>& change) {
+  Json doc = ReadDoc(file);
+  return EveryScalar(doc, change) && Write(file, doc.dump());
+}
+
+// Every record (an object with a field that is not an object) and the document itself get fields and
+// members the game does not know.
+void AddStrangers(Json& j) {
+  bool record = false;
+  for (auto& [name, value] : j.items()) {
+    if (value.is_object()) AddStrangers(value);
+    record |= !value.is_object();
+  }
+  if (record) j["多余的字段"] = Json::parse(R"([1, {"x": null}, "文本"])");
+}
+
 const std::vector<Damage>& Damages() {
+  using F = const fs::path&;
+  using K = const std::string&;
   static const std::vector<Damage> damages = {
-      {"cut short",
-       [](const fs::path& f, const std::string& k) { return Write(f, "{\"" + k + "\": {\"1\": "); }, true},
-      {"empty", [](const fs::path& f, const std::string&) { return Write(f, ""); }, true},
-      {"binary", [](const fs::path& f, const std::string&) { return Write(f, "\x01\xff\xfe\x00junk"); },
-       true},
-      {"not an object", [](const fs::path& f, const std::string&) { return Write(f, "[1, 2, 3]"); }, true},
-      {"null", [](const fs::path& f, const std::string&) { return Write(f, "null"); }, true},
-      {"an empty object", [](const fs::path& f, const std::string&) { return Write(f, "{}"); }, true},
+      {"cut short", [](F f, K k, FaultyFs&) { return Write(f, "{\"" + k + "\": {\"1\": "); }},
+      {"empty", [](F f, K, FaultyFs&) { return Write(f, ""); }},
+      {"binary",
+       [](F f, K, FaultyFs&) {
+         static constexpr char noise[] = "\x01\xff\xfe\x00junk";
+         return Write(f, std::string(noise, sizeof noise - 1));
+       }},
+      {"not an object", [](F f, K, FaultyFs&) { return Write(f, "[1, 2, 3]"); }},
+      {"null", [](F f, K, FaultyFs&) { return Write(f, "null"); }},
+      {"an empty object", [](F f, K, FaultyFs&) { return Write(f, "{}"); }},
       {"another key",
-       [](const fs::path& f, const std::string& k) {
-         return Write(f, "{\"" + k.substr(0, k.size() - 1) + "\": {}}");
-       },
-       true},
-      {"a text for the value",
-       [](const fs::path& f, const std::string& k) { return Write(f, "{\"" + k + "\": \"x\"}"); }, true},
-      {"a list for the value",
-       [](const fs::path& f, const std::string& k) { return Write(f, "{\"" + k + "\": [1]}"); }, true},
+       [](F f, K k, FaultyFs&) { return Write(f, "{\"" + k.substr(0, k.size() - 1) + "\": {}}"); }},
+      {"a text for the value", [](F f, K k, FaultyFs&) { return Write(f, "{\"" + k + "\": \"x\"}"); }},
+      {"a list for the value", [](F f, K k, FaultyFs&) { return Write(f, "{\"" + k + "\": [1]}"); }},
+      {"every field of the wrong type",
+       [](F f, K, FaultyFs&) {
+         return Rewrite(f, [](Json& v, const std::string&) {
+           v = v.is_string() ? Json(5) : Json("5");
+           return true;
+         });
+       }},
+      {"NaN written as a number",
+       [](F f, K, FaultyFs&) {
+         std::string text = ReadDoc(f).dump();
+         // The first number of the file, whatever it is, becomes the bare word NaN.
+         auto at = text.find(':');
+         while (at != std::string::npos && !std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+           at = text.find(':', at + 1);
+         }
+         if (at == std::string::npos) return false;
+         auto past = text.find_first_of(",}", at);
+         return Write(f, text.substr(0, at + 1) + "NaN" + text.substr(past));
+       }},
+      {"invalid UTF-8 in a text",
+       [](F f, K, FaultyFs&) {
+         std::string text = ReadDoc(f).dump();
+         auto quote = text.find('"', text.find('{', 1));
+         return Write(f, text.substr(0, quote + 1) + "\xc3\x28\xff" + text.substr(quote + 1));
+       }},
+      {"nested a hundred thousand deep",
+       [](F f, K k, FaultyFs&) {
+         return Write(f, "{\"" + k + "\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+       }},
       {"a mirror too long",
-       [](const fs::path& f, const std::string&) {
-         std::ifstream in(f);
-         Json doc = Json::parse(in);
-         in.close();
-         return LengthenMirrors(doc) && Write(f, doc.dump());
-       },
-       true},
+       [](F f, K, FaultyFs&) {
+         return Rewrite(f, [](Json& v, const std::string& name) {
+           if (!IsDigitMirror(v, name)) return false;
+           v = std::string(5000, '9');
+           return true;
+         });
+       }},
       {"a link to a good file elsewhere",
-       [](const fs::path& f, const std::string&) {
+       [](F f, K, FaultyFs&) {
          fs::path elsewhere =
              f.parent_path().parent_path() / (f.parent_path().filename().string() + "-elsewhere");
          fs::copy_file(f, elsewhere, fs::copy_options::overwrite_existing);
@@ -126,14 +187,57 @@ const std::vector<Damage>& Damages() {
          fs::create_symlink(elsewhere, f);
          return true;
        },
-       false},
+       Outcome::SetAside, false},
+      {"a dangling link",
+       [](F f, K, FaultyFs&) {
+         fs::remove(f);
+         fs::create_symlink(f.parent_path() / "no-such-file", f);
+         return true;
+       },
+       Outcome::SetAside, false},
       {"a folder",
-       [](const fs::path& f, const std::string&) {
+       [](F f, K, FaultyFs&) {
          fs::remove(f);
          fs::create_directories(f / "inside");
          return true;
        },
-       false},
+       Outcome::SetAside, false},
+      {"no permission to read",
+       [](F f, K, FaultyFs& files) {
+         files.fail = [f](const std::string& call, const fs::path& p) {
+           return call == "read" && p == f ? EACCES : 0;
+         };
+         return true;
+       },
+       Outcome::SetAside, true, "Permission denied"},
+      {"a byte-order mark in front",
+       [](F f, K, FaultyFs&) { return Write(f, "\xef\xbb\xbf" + ReadDoc(f).dump()); }, Outcome::Kept},
+      {"fields and keys the game does not know",
+       [](F f, K, FaultyFs&) {
+         Json doc = ReadDoc(f);
+         AddStrangers(doc);
+         doc["另一个键"] = Json::parse(R"({"a": [1, 2]})");
+         return Write(f, doc.dump());
+       },
+       Outcome::Kept},
+      {"every number huge",
+       [](F f, K, FaultyFs&) {
+         return Rewrite(f, [](Json& v, const std::string& name) {
+           if (v.is_number()) v = 1e300;
+           if (IsDigitMirror(v, name)) v = "1" + std::string(300, '0');
+           return v.is_number();
+         });
+       },
+       Outcome::Repaired},
+      {"every number below zero",
+       [](F f, K, FaultyFs&) {
+         return Rewrite(f, [](Json& v, const std::string& name) {
+           if (v.is_number()) v = -std::fabs(v.get<double>()) - 1;
+           if (IsDigitMirror(v, name)) v = "-" + v.get<std::string>();
+           return v.is_number();
+         });
+       },
+       Outcome::Repaired},
   };
   return damages;
 }
@@ -160,9 +264,15 @@ class DamagedFilesTest : public GameTest {
     }
     return false;
   }
+  bool AnythingSetAside() {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+    }
+    return false;
+  }
 };
 
-TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideAndTheBackupTried) {
+TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideKeptOrRepaired) {
   FaultyFs files;
   files.skip_sync = true;  // some thousand saves; what is tested is never a power cut
   SaveAPlayedGame();
@@ -174,25 +284,43 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideAndTheBackupTrie
       for (const auto& store : Stores()) {
         SCOPED_TRACE(std::string(damage.name) + " in " + store.key +
                      (with_backup ? ", backup good" : ", no backup"));
+        files.fail = nullptr;
         fs::remove_all(dir_);
         fs::copy(played, dir_, fs::copy_options::recursive);
         fs::path file = dir_ / (store.key + ".json");
         if (!with_backup) fs::remove(dir_ / (store.key + ".json.bak"));
-        if (!damage.apply(file, store.key)) continue;
+        if (!damage.apply(file, store.key, files)) continue;
         std::string bytes = damage.bytes_kept ? ReadFile(store.key + ".json") : "";
 
         StartAgain();
-        EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
-        EXPECT_TRUE(devlog::CapturedContains("存档文件无法读取: " + store.key + ".json"));
-        if (with_backup) {
-          EXPECT_TRUE(store.changed());
-          EXPECT_TRUE(devlog::CapturedContains("已从备份恢复"));
-          EXPECT_TRUE(fs::is_regular_file(file));
-        } else {
-          EXPECT_TRUE(store.fresh());
-          if (store.error_line) {
-            EXPECT_TRUE(devlog::CapturedContains(store.error_line));
-          }
+        files.fail = nullptr;  // a file put back in its place is one the game wrote: readable
+        if (damage.logged) {
+          EXPECT_TRUE(devlog::CapturedContains(damage.logged));
+        }
+        switch (damage.outcome) {
+          case Outcome::SetAside:
+            EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
+            EXPECT_TRUE(devlog::CapturedContains("存档文件无法读取: " + store.key + ".json"));
+            if (with_backup) {
+              EXPECT_TRUE(store.changed());
+              EXPECT_TRUE(devlog::CapturedContains("已从备份恢复"));
+              EXPECT_TRUE(fs::is_regular_file(file));
+            } else {
+              EXPECT_TRUE(store.fresh());
+              if (store.error_line) {
+                EXPECT_TRUE(devlog::CapturedContains(store.error_line));
+              }
+            }
+            break;
+          case Outcome::Kept:
+            EXPECT_TRUE(store.changed());
+            [[fallthrough]];
+          case Outcome::Repaired:
+            EXPECT_FALSE(AnythingSetAside());
+            EXPECT_FALSE(devlog::CapturedContains("无法读取"));
+            EXPECT_FALSE(devlog::CapturedContains("从备份恢复"));
+            EXPECT_EQ(devlog::CapturedContains("存档数值"), damage.outcome == Outcome::Repaired);
+            break;
         }
         // The damage stays with its own store.
         for (const auto& other : Stores()) {
@@ -200,10 +328,17 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideAndTheBackupTrie
             EXPECT_TRUE(other.changed()) << other.key;
           }
         }
-        // The next saves never push the set-aside file or a good backup out.
+        // The next saves never push the set-aside file or a good backup out, and what they write of a
+        // repaired store needs no repair again.
         Main::Fun_存储数据_等待写完();
         Main::Fun_存储数据_等待写完();
-        EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
+        if (damage.outcome == Outcome::SetAside) {
+          EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
+        } else {
+          StartAgain();
+          EXPECT_FALSE(devlog::CapturedContains("存档数值"));
+          EXPECT_FALSE(devlog::CapturedContains("无法读取"));
+        }
         fs::remove(dir_.parent_path() / (dir_.filename().string() + "-elsewhere"));
       }
     }

@@ -100,7 +100,7 @@ TEST_F(DispatchTest, OldFileIsDeletedOnlyWhenItHoldsTheOldKey) {
 TEST_F(DispatchTest, CompensationSetsTypeOneToTheCartLimit) {
   WriteFile("Dispatchinformation1.json", "{broken");
   auto& fleet = Reload();
-  ASSERT_TRUE(fleet.Dict.empty());
+  ASSERT_EQ(fleet.Fun_获取总矿车数量(), 0);
   WriteFile("Dispatchinformation.json", R"({"unrelated": true})");
   仓库().Date.最大可派遣 = 10100;  // warehouse level 10000 plus 100
   fleet.Fun_存档补偿();
@@ -108,7 +108,9 @@ TEST_F(DispatchTest, CompensationSetsTypeOneToTheCartLimit) {
   EXPECT_FALSE(FileExists("Dispatchinformation.json"));  // deleted whatever it held
 }
 
-TEST_F(DispatchTest, UnreadableFileLeavesAnEmptyFleet) {
+// No free carts after a damaged file; but every type keeps its record, as after any load, so the table
+// saved now reads back as the same table.
+TEST_F(DispatchTest, UnreadableFileLeavesEveryTypeWithoutCarts) {
   const std::vector<std::string> files = {
       "not json at all",
       R"({"Dispatchinformation1": {"1": {"总派遣数量": "many"}}})",
@@ -120,10 +122,13 @@ TEST_F(DispatchTest, UnreadableFileLeavesAnEmptyFleet) {
     WriteFile("Dispatchinformation1.json", text);
     auto& fleet = Reload();
     EXPECT_TRUE(devlog::CapturedContains("派遣数据读取错误!"));
-    EXPECT_TRUE(fleet.Dict.empty());
+    EXPECT_EQ(fleet.Dict.size(), 矿车().Date.size());
     EXPECT_EQ(fleet.Fun_获取总矿车数量(), 0);
     EXPECT_EQ(fleet.Fun_获取总装载量(), 0);
     EXPECT_EQ(fleet.Fun_获取运费(), 0);
+    Json read = fleet.StateJson();
+    fleet.Fun_存储数据();
+    EXPECT_EQ(Reload().StateJson(), read);
   }
 }
 
