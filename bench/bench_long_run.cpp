@@ -67,8 +67,8 @@ void BM_HeadlessRunPeakMemory(benchmark::State& state) {
   std::random_device rd;
   fs::path dir = fs::temp_directory_path() / ("cartline-bench-long-run-" + std::to_string(rd()));
   const std::string seconds = std::to_string(state.range(0));
-  const std::vector<std::string> common = {"--headless", "--data-dir", dir.string(), "--seed",
-                                           "7",          "--clock",    "1800000000"};
+  const std::vector<std::string> common = {"--headless", "--agree", "--data-dir", dir.string(),
+                                           "--seed",     "7",       "--clock",    "1800000000"};
   Run last;
   for (auto _ : state) {
     state.PauseTiming();
@@ -78,7 +78,7 @@ void BM_HeadlessRunPeakMemory(benchmark::State& state) {
     std::ofstream(dir / "Playerinformation.json")
         << R"({"Playerinformation": {"版本号": 21, "金币str": "1"}})";
     std::vector<std::string> gift = common;
-    gift.insert(gift.end(), {"--run-for", "0"});
+    gift.insert(gift.end(), {"--run-for", "1"});
     if (Play(gift).status != 0) {
       state.SkipWithError("the gift-save start failed");
       break;

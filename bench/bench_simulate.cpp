@@ -40,7 +40,7 @@ void MakeGiftSave() {
   fs::create_directories(kDir / "gift");
   std::ofstream(kDir / "gift" / "Playerinformation.json")
       << R"({"Playerinformation": {"版本号": 21, "金币str": "0"}})";
-  Timed(Binary() + " --headless --run-for 1 --seed 1 --clock 1800000000 --data-dir " +
+  Timed(Binary() + " --headless --agree --run-for 1 --seed 1 --clock 1800000000 --data-dir " +
         (kDir / "gift").string() + " 2>/dev/null");
 }
 
