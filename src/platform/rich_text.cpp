@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 // ---------------------------------------------------------------- UTF-8
 
@@ -274,6 +275,20 @@ struct Glyph {
   float advance;
 };
 
+// Chinese typesetting: closing punctuation never starts a line and opening punctuation never ends
+// one, so "，" and "。" stay with the character before them and "（" with the one after.
+bool NeverStartsALine(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"，。、；：？！）》」』】〕〗〉”’…—·～％,.;:?!)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool NeverEndsALine(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（《「『【〔〖〈“‘([{";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+bool MayBreakBefore(const std::vector<Glyph>& glyphs, size_t i) {
+  return i > 0 && i < glyphs.size() && !NeverStartsALine(glyphs[i].c) && !NeverEndsALine(glyphs[i - 1].c);
+}
+
 TextLine MakeLine(const std::vector<Glyph>& glyphs, size_t begin, size_t end,
                   const std::vector<TextRun>& runs, float font_size, float line_spacing,
                   const TextMeasurer& measurer) {
@@ -321,7 +336,7 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float font_si
       width = 0;
       continue;
     }
-    if (IsWide(c) && i > start) last_break = i;
+    if (IsWide(c) && i > start && MayBreakBefore(glyphs, i)) last_break = i;
     if (limited && i > start && width + glyphs[i].advance > max_width && c != ' ') {
       size_t end = last_break > start ? last_break : i;
       size_t shown = end;
@@ -334,7 +349,9 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float font_si
       last_break = start;
     }
     width += glyphs[i].advance;
-    if (c == ' ' || IsWide(c)) last_break = i + 1;
+    if ((c == ' ' || IsWide(c)) && (i + 1 == glyphs.size() || MayBreakBefore(glyphs, i + 1))) {
+      last_break = i + 1;
+    }
   }
   emit(glyphs.size());
   return lines;

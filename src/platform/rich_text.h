@@ -65,6 +65,7 @@ struct TextLine {
 
 // Breaks runs into lines no wider than max_width (no limit when max_width ≤ 0 or wrap is off). Lines
 // break at "\n", after a space, and between any two CJK characters; a no-break space (U+00A0) never
-// breaks, and a word longer than the line is cut where it must be.
+// breaks, closing punctuation never starts a line nor opening punctuation ends one, and a word longer
+// than the line is cut where it must be.
 std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float font_size, float max_width,
                                  bool wrap, float line_spacing, const TextMeasurer& measurer);

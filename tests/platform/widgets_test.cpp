@@ -87,6 +87,15 @@ TEST(RichText, LinesBreakAtSpacesAndBetweenWideCharactersButNotAtNoBreakSpaces) 
   EXPECT_EQ(LineTexts("<color=red>红红</color>黑黑", 60), (V{"红红黑", "黑"}));
 }
 
+TEST(RichText, PunctuationKeepsToTheCharacterItBelongsTo) {
+  using V = std::vector<std::string>;
+  // Five wide characters fit a line of 100.
+  EXPECT_EQ(LineTexts("一二三四五，六", 100), (V{"一二三四", "五，六"}));  // no line opens with "，"
+  EXPECT_EQ(LineTexts("一二三四五。", 100), (V{"一二三四", "五。"}));
+  EXPECT_EQ(LineTexts("一二三四（五）", 100), (V{"一二三四", "（五）"}));  // nor ends with "（"
+  EXPECT_EQ(LineTexts("一二三四五、、、、、、", 100), (V{"一二三四", "五、、、、", "、、"}));  // no room: cut
+}
+
 TEST_F(EngineTest, TextFitsItsHeightToItsWrappedLines) {
   Node* n = Box(Canvas(), "body", {0, 0, 100, 10});
   auto* text = n->AddComponent<Text>();
