@@ -1,0 +1,19 @@
+#pragma once
+// A window of one long text and its close buttons. The words live in a text asset beside the privacy
+// policy ("Res/…"), so they are edited as text, not as a template.
+#include <string>
+
+#include "ui/panel_base.h"
+
+class Mod_文本窗口 : public Mod_ui基类 {
+ public:
+  void OnCreate() override;
+  void OnClick(const std::string& btnName) override;
+
+ protected:
+  Mod_文本窗口(const char* path, const char* text) : path_(path), text_(text) {}
+
+ private:
+  const char* path_;
+  const char* text_;
+};
