@@ -11,10 +11,15 @@
 // rest the slow way instead of evicting what it is about to draw. Copies not asked for in a while are
 // dropped by DropUnusedBefore. The copies are made by the SDL renderer itself, so they hold exactly the
 // pixels SDL's own scaled, tinted copy would blend.
+//
+// Each copy also knows where its pixels are: it is drawn as a few parts, its see-through margins left
+// out and its solid bands copied without blending (a panel's middle, the foot of a mountain), which
+// puts the same pixels on the screen for less work. A copy with nothing to show has no parts.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +35,18 @@ class SdlPictureCache {
     std::array<std::uint8_t, 4> rgba{255, 255, 255, 255};
   };
 
+  // A rectangle of a copy (in its pixels) and whether every pixel of it is opaque.
+  struct Part {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool opaque = false;
+  };
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    std::vector<Part> parts;
+  };
+  // More parts than this cost more in calls than they save in pixels.
+  static constexpr size_t kMostParts = 6;
+
   SdlPictureCache(SDL_Renderer* renderer, size_t budget_bytes);
   ~SdlPictureCache();
   SdlPictureCache(const SdlPictureCache&) = delete;
@@ -37,9 +54,12 @@ class SdlPictureCache {
 
   // Whether a request differs from a plain copy of its piece (a copy would save anything).
   static bool Transforms(const Request& r);
-  // The copy for the request, to be drawn unscaled and untinted at w × h; null when there is none (yet):
-  // draw the piece itself. frame is the caller's frame number.
-  SDL_Texture* Find(const Request& r, std::uint64_t frame);
+  // The parts of a w × h picture in ARGB8888, row by row.
+  static std::vector<Part> FindParts(const std::vector<std::uint32_t>& pixels, int w, int h);
+  // The copy for the request, whose parts are drawn unscaled and untinted at their place in the w × h
+  // rectangle; null when there is none (yet): draw the piece itself. frame is the caller's frame number.
+  // The copy stays valid until the next call.
+  const Copy* Find(const Request& r, std::uint64_t frame);
   // The source texture is about to be destroyed: its copies go, and a later texture at the same
   // address starts afresh.
   void Forget(SDL_Texture* source);
@@ -65,12 +85,12 @@ class SdlPictureCache {
     size_t operator()(const Key& k) const;
   };
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Copy copy;
     size_t bytes = 0;
     std::uint64_t last_frame = 0;
   };
 
-  SDL_Texture* Make(const Key& key);
+  bool Make(const Key& key, Copy& copy);
   bool MakeRoom(size_t bytes, std::uint64_t frame);
   void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 

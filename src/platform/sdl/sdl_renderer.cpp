@@ -209,8 +209,11 @@ void SdlRenderer::CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const S
                                dst.h,
                                {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
     if (SdlPictureCache::Transforms(r)) {
-      if (SDL_Texture* copy = picture_copies_->Find(r, frame_)) {
-        Copy(copy, {0, 0, dst.w, dst.h}, dst, {1, 1, 1, 1}, blend || r.rgba[3] < 255);
+      if (const SdlPictureCache::Copy* copy = picture_copies_->Find(r, frame_)) {
+        for (const SdlPictureCache::Part& p : copy->parts) {
+          Copy(copy->texture, {p.x, p.y, p.w, p.h}, {dst.x + p.x, dst.y + p.y, p.w, p.h}, {1, 1, 1, 1},
+               !p.opaque);
+        }
         return;
       }
     }
