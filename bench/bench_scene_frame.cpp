@@ -147,9 +147,12 @@ void BM_DrawnFrameWith200GoldEvents(benchmark::State& state) {
 BENCHMARK(BM_DrawnFrameWith200GoldEvents)->Unit(benchmark::kMicrosecond);
 
 // The running scene with 200 carts of two types on the road, drawn by the software renderer, its texts
-// cached (goal under 4 ms a frame); with the welcome box kept open, a window and its mask over it all.
-void DrawnFrameWith200Carts(benchmark::State& state, bool welcome_box) {
-  SdlOffscreen offscreen;
+// cached (goal under 4 ms a frame); with the welcome box kept open, a window and its mask over it all;
+// and without the copies of scaled and tinted pictures, for what they save on the same machine and load.
+void DrawnFrameWith200Carts(benchmark::State& state, bool welcome_box, bool copies = true) {
+  SdlRenderer::Options options;
+  if (!copies) options.picture_copy_bytes = 0;
+  SdlOffscreen offscreen(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), options);
   if (!offscreen.error().empty()) {
     state.SkipWithError(offscreen.error().c_str());
     return;
@@ -181,6 +184,10 @@ void BM_DrawnFrameWith200CartsUnderTheWelcomeBox(benchmark::State& state) {
   DrawnFrameWith200Carts(state, true);
 }
 BENCHMARK(BM_DrawnFrameWith200CartsUnderTheWelcomeBox)->Unit(benchmark::kMicrosecond);
+void BM_DrawnFrameWith200CartsWithoutPictureCopies(benchmark::State& state) {
+  DrawnFrameWith200Carts(state, false, false);
+}
+BENCHMARK(BM_DrawnFrameWith200CartsWithoutPictureCopies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
