@@ -42,12 +42,12 @@ FrameLoop& Loop() {
   return Mod_单例模式<FrameLoop>::GetInstance();
 }
 
-// A new game as `cartline --headless` runs it, on a save folder of its own, the loading bar and the
-// welcome box gone and the carts on the road.
+// A new game as `cartline --headless` runs it, on a save folder of its own, the loading bar gone, the
+// welcome box closed (unless kept) and the carts on the road.
 class World {
  public:
   // second_type: visible carts of type 0 beside the new game's type 1 (before the scene reads the fleet).
-  explicit World(SdlOffscreen* offscreen = nullptr, std::int64_t second_type = 0) {
+  explicit World(SdlOffscreen* offscreen = nullptr, std::int64_t second_type = 0, bool keep_welcome = false) {
     dir_ = fs::temp_directory_path() / ("cartline-bench-frame-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
     ResetAllInstances();
@@ -60,6 +60,7 @@ class World {
     game_->Start();
     if (second_type > 0) 派遣().Dict[0].总派遣数量 = second_type;
     Loop().RunFor(3);
+    if (!keep_welcome) CloseInfoBoxes();
     if (offscreen) Engine().SetRenderer(offscreen->renderer());
     for (Node* root : Engine().Roots()) {
       if (Node* bar = root->FindDescendant("顶部页面")) top_bar = bar->GetComponent<顶部页面>();
@@ -76,6 +77,13 @@ class World {
   顶部页面* top_bar = nullptr;
 
  private:
+  static void CloseInfoBoxes() {
+    for (Node* root : Engine().Roots()) {
+      for (信息框* box : root->GetComponentsInChildren<信息框>()) box->OnClick("Button_关闭");
+    }
+    Loop().RunFor(1);  // the boxes shrink away
+  }
+
   fs::path dir_;
   HeadlessDevice device_;
   std::unique_ptr<Main> game_;
@@ -139,16 +147,20 @@ void BM_DrawnFrameWith200GoldEvents(benchmark::State& state) {
 BENCHMARK(BM_DrawnFrameWith200GoldEvents)->Unit(benchmark::kMicrosecond);
 
 // The running scene with 200 carts of two types on the road, drawn by the software renderer, its texts
-// cached (goal under 4 ms a frame).
-void BM_DrawnFrameWith200Carts(benchmark::State& state) {
-  SdlOffscreen offscreen;
+// cached (goal under 4 ms a frame); with the welcome box kept open, a window and its mask over it all;
+// and without the copies of scaled and tinted pictures, for what they save on the same machine and load.
+void DrawnFrameWith200Carts(benchmark::State& state, bool welcome_box, bool copies = true) {
+  SdlRenderer::Options options;
+  if (!copies) options.picture_copy_bytes = 0;
+  SdlOffscreen offscreen(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), options);
   if (!offscreen.error().empty()) {
     state.SkipWithError(offscreen.error().c_str());
     return;
   }
-  World world(&offscreen, 100);
+  World world(&offscreen, 100, welcome_box);
   SdlRenderer& renderer = *offscreen.renderer();
-  Loop().Tick(FrameLoop::kHeadlessStep);  // every text drawn once, every picture loaded
+  // Every text drawn once, every picture loaded, the copies of the scaled and tinted ones made.
+  for (int i = 0; i < 3; ++i) Loop().Tick(FrameLoop::kHeadlessStep);
   std::uint64_t frames = 0, texts = renderer.text_renders();
   for (auto _ : state) {
     Loop().Tick(FrameLoop::kHeadlessStep);
@@ -159,8 +171,23 @@ void BM_DrawnFrameWith200Carts(benchmark::State& state) {
   state.counters["visible_carts"] = static_cast<double>(carts);
   state.counters["texts_drawn_per_frame"] =
       static_cast<double>(renderer.text_renders() - texts) / static_cast<double>(frames);
+  if (const SdlPictureCache* copies = renderer.picture_copies()) {
+    state.counters["picture_copies"] = static_cast<double>(copies->copies());
+    state.counters["picture_copy_kib"] = static_cast<double>(copies->bytes()) / 1024;
+  }
+}
+void BM_DrawnFrameWith200Carts(benchmark::State& state) {
+  DrawnFrameWith200Carts(state, false);
 }
 BENCHMARK(BM_DrawnFrameWith200Carts)->Unit(benchmark::kMicrosecond);
+void BM_DrawnFrameWith200CartsUnderTheWelcomeBox(benchmark::State& state) {
+  DrawnFrameWith200Carts(state, true);
+}
+BENCHMARK(BM_DrawnFrameWith200CartsUnderTheWelcomeBox)->Unit(benchmark::kMicrosecond);
+void BM_DrawnFrameWith200CartsWithoutPictureCopies(benchmark::State& state) {
+  DrawnFrameWith200Carts(state, false, false);
+}
+BENCHMARK(BM_DrawnFrameWith200CartsWithoutPictureCopies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -221,6 +221,40 @@ TEST_F(SdlRenderTest, ClipsChildrenToTheirViewport) {
   EXPECT_EQ(Count({0, 0, 720, 1280}, kGreen), 0);
 }
 
+// The software renderer draws scaled and tinted pictures from copies of its own: the screen is the same
+// as without them, from the first frame (no copy yet) to the later ones (drawn from the copies).
+TEST_F(SdlRenderTest, PicturesLookTheSameDrawnFromTheirCopies) {
+  SdlRenderer::Options options;
+  options.folder = art_;
+  options.picture_copy_bytes = 0;
+  SdlOffscreen plain(720, 1280, options);
+  ASSERT_EQ(plain.error(), "");
+  ASSERT_EQ(plain.renderer()->picture_copies(), nullptr);
+  ASSERT_NE(offscreen_->renderer()->picture_copies(), nullptr);
+  AddImage(canvas_, {0, 0, 720, 1280}, "Res/framed", {0.3f, 0.5f, 0.4f, 1});
+  for (int i = 0; i < 4; ++i)
+    AddImage(canvas_, {40.0f + 90 * i, 900, 70, 52}, "Res/half", {0.9f, 0.4f, 0.2f, 1});
+  AddImage(canvas_, {420, 880, 130, 90}, "Res/framed", {1, 1, 1, 0.6f});
+  Image* fill = AddImage(canvas_, {100, 400, 160, 200}, "Res/white", {0.2f, 0.7f, 0.9f, 1});
+  fill->fill_method = Image::FillMethod::Vertical;
+  fill->SetFillAmount(0.35f);
+  for (int frame = 0; frame < 3; ++frame) {
+    plain.Draw(engine);
+    Draw();
+    int most = 0, x_at = 0, y_at = 0;
+    for (int y = 0; y < 1280; ++y) {
+      for (int x = 0; x < 720; ++x) {
+        Color a = plain.Pixel(x, y), b = offscreen_->Pixel(x, y);
+        int d = static_cast<int>(
+            std::lround(255 * std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)})));
+        if (d > most) most = d, x_at = x, y_at = y;
+      }
+    }
+    EXPECT_LE(most, 2) << "frame " << frame << " at " << x_at << "," << y_at;
+  }
+  EXPECT_GT(offscreen_->renderer()->picture_copies()->copies(), 0u);
+}
+
 TEST_F(SdlRenderTest, HeldButtonShowsItsPressedPicture) {
   Node* node = Box(canvas_, "Button", {100, 100, 200, 100});
   node->AddComponent<Image>()->sprite = "Res/button";

@@ -139,12 +139,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   // Some drivers answer 0 (no limit known), and some answer more than they can hold in memory.
   texture_limit_ = reported > 0 ? std::min(reported, kSafeTextureSize) : kSafeTextureSize;
   if (options_.max_texture_size > 0) texture_limit_ = std::min(texture_limit_, options_.max_texture_size);
+  // A graphics chip scales and tints for free; only the software renderer gains from copies.
+  if (software_ && options_.picture_copy_bytes > 0)
+    picture_copies_ = std::make_unique<SdlPictureCache>(renderer_, options_.picture_copy_bytes);
 }
 
 SdlRenderer::~SdlRenderer() {
   texts_.clear();
   overlays_.clear();
   folds_.clear();
+  picture_copies_.reset();
   for (auto& [path, picture] : pictures_) {
     if (picture->texture) SDL_DestroyTexture(picture->texture);
   }
@@ -192,6 +196,30 @@ void SdlRenderer::PopClip() {
 }
 
 // ---------------------------------------------------------------- The frame's drawing calls
+
+// A picture scaled or tinted is drawn from its ready-made copy when there is one.
+void SdlRenderer::CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
+                              bool blend) {
+  SDL_Rect visible;
+  if (Empty(src) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return;
+  if (picture_copies_) {
+    SdlPictureCache::Request r{texture,
+                               {src.x, src.y, src.w, src.h},
+                               dst.w,
+                               dst.h,
+                               {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
+    if (SdlPictureCache::Transforms(r)) {
+      if (const SdlPictureCache::Copy* copy = picture_copies_->Find(r, frame_)) {
+        for (const SdlPictureCache::Part& p : copy->parts) {
+          Copy(copy->texture, {p.x, p.y, p.w, p.h}, {dst.x + p.x, dst.y + p.y, p.w, p.h}, {1, 1, 1, 1},
+               !p.opaque);
+        }
+        return;
+      }
+    }
+  }
+  Copy(texture, src, dst, color, blend);
+}
 
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
                        bool blend) {
@@ -448,7 +476,7 @@ void SdlRenderer::DrawImage(const Rect& rect, const Image& image, Color color) {
 void SdlRenderer::DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color) {
   bool blend = !picture.opaque;
   if (!picture.sprite.sliced()) {
-    Copy(picture.texture, {0, 0, picture.w, picture.h}, Snap(dst), color, blend);
+    CopyPicture(picture.texture, {0, 0, picture.w, picture.h}, Snap(dst), color, blend);
     return;
   }
   // Borders are canvas units: they grow with the screen and with the node's own scale.
@@ -481,7 +509,7 @@ void SdlRenderer::DrawSliced(const Picture& picture, const SDL_FRect& dst, float
     for (int col = 0; col < 3; ++col) {
       SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (!Empty(to)) Copy(picture.texture, src, to, color, blend);
+      if (!Empty(to)) CopyPicture(picture.texture, src, to, color, blend);
     }
   }
 }
@@ -665,4 +693,5 @@ void SdlRenderer::DropStale() {
   }
   std::erase_if(overlays_, [&](const auto& o) { return o->last_frame + keep < frame_; });
   std::erase_if(folds_, [&](const auto& f) { return f->last_frame + keep < frame_; });
+  if (picture_copies_ && frame_ > keep) picture_copies_->DropUnusedBefore(frame_ - keep);
 }

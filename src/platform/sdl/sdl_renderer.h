@@ -26,6 +26,7 @@
 
 #include "platform/render.h"
 #include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_picture_cache.h"
 #include "platform/sdl/sdl_support.h"
 
 struct SDL_Renderer;
@@ -42,6 +43,8 @@ class SdlRenderer : public Renderer {
     bool present = false;             // show the frame at EndFrame (a window)
     Color clear{0, 0, 0, 1};          // the bars around the canvas, and what nothing covers
     int max_texture_size = 0;         // > 0: no texture larger than this (a test of tall texts)
+    // The software renderer's ready-scaled, ready-tinted copies of pictures stay within this; 0: none.
+    size_t picture_copy_bytes = 24u << 20;
   };
   // Used when the renderer reports no limit, and as a cap on what it reports.
   static constexpr int kSafeTextureSize = 4096;
@@ -75,6 +78,8 @@ class SdlRenderer : public Renderer {
   // The largest texture side this renderer makes.
   int texture_limit() const { return texture_limit_; }
   void ClearTextCache();
+  // The copies of pictures at the size and tint they are drawn (software renderer only, else null).
+  const SdlPictureCache* picture_copies() const { return picture_copies_.get(); }
   // Texts not drawn for this many frames give their texture back.
   int text_keep_frames = 300;
 
@@ -102,6 +107,7 @@ class SdlRenderer : public Renderer {
   void DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color);
   void DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color, bool blend);
   void DrawPie(const Picture* picture, const SDL_FRect& dst, const Image& image, Color color);
+  void CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
   void FillRect(const SDL_FRect& dst, Color color);
   SDL_FRect ToScreen(const Rect& rect) const;
@@ -132,6 +138,7 @@ class SdlRenderer : public Renderer {
   std::uint64_t text_renders_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;
   std::unordered_map<const Text*, std::unique_ptr<TextEntry>> texts_;
+  std::unique_ptr<SdlPictureCache> picture_copies_;
   std::vector<std::unique_ptr<Overlay>> overlays_;
   std::vector<std::unique_ptr<Fold>> folds_;
   std::vector<Command> last_pair_;  // the picture and colour that could have been folded last frame
