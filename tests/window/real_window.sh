@@ -52,7 +52,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-SDL_AUDIODRIVER=dummy "$game" "${start_flags[@]}" --seed 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
+# In a sanitizer build the window's drivers, which SDL loads and unloads again, leave a few hundred
+# bytes whose allocating library is gone by the leak check, so no suppression can name them: leak
+# reports are off for this one program; address and undefined-behaviour checks stay on, and every
+# other test still checks our code for leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$game" "${start_flags[@]}" --seed 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -68,27 +72,35 @@ box_h=$((ph * HEIGHT / 1280))
 crop="${box_w}x${box_h}+${left}+${top}"
 
 shot() { import -window root "$1"; }
-sleep 3.5  # the welcome box opens two seconds in
+# The game logs the box as it opens; then its opening animation needs a moment.
+for _ in $(seq 300); do grep -q '信息框: ' "$work/game.log" && break; sleep 0.1; done
+grep -q '信息框: ' "$work/game.log" || fail "the welcome box never opened"
+sleep 1
 shot "$out/before.png"
-xdotool mousemove --sync "$click_x" "$click_y" click 1
-sleep 1.5
-shot "$out/after.png"
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own"
-
-# Where the box stood, most pixels must have changed: the scene behind it shows now. A click that
-# missed, or a box that never opened, leaves the two pictures alike there.
 convert "$out/before.png" -crop "$crop" +repage "$work/box-before.png"
-convert "$out/after.png" -crop "$crop" +repage "$work/box-after.png"
-changed=$(compare -metric AE -fuzz 12% "$work/box-before.png" "$work/box-after.png" null: 2>&1 || true)
+xdotool mousemove --sync "$click_x" "$click_y" click 1
+
+# Where the box stood, most pixels must change: the scene behind it shows. A click that missed leaves
+# the two pictures alike there. A slow (sanitizer) build gets some seconds to draw the change.
 total=$((box_w * box_h))
-[ "${changed%%.*}" -gt $((total * 6 / 10)) ] 2>/dev/null ||
+changed=0
+for _ in $(seq 20); do
+  sleep 0.5
+  shot "$out/after.png"
+  convert "$out/after.png" -crop "$crop" +repage "$work/box-after.png"
+  changed=$(compare -metric AE -fuzz 12% "$work/box-before.png" "$work/box-after.png" null: 2>&1 || true)
+  changed=${changed%%.*}
+  [ "$changed" -gt $((total * 6 / 10)) ] 2>/dev/null && break
+done
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own"
+[ "$changed" -gt $((total * 6 / 10)) ] 2>/dev/null ||
   fail "the welcome box is still there: $changed of $total pixels changed where it stood ($out/after.png)"
 
 # The close request, then the game must quit by itself and have written its saves after it.
 touch "$work/before-close"
 sleep 0.05
 "$wm_close" "$window" || fail "the close request could not be sent"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not quit on the close request"
 status=0
 wait "$game_pid" || status=$?
