@@ -12,12 +12,14 @@
 #include "app/save_transfer.h"
 #include "app/simulate.h"
 #include "app/path_tool.h"
+#include "platform/assets.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
 #include "platform/random.h"
 #include "platform/save_lock.h"
 #include "platform/save_serializer.h"
+#include "platform/sdl/sdl_support.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "ui/mod_singleton.h"
@@ -59,7 +61,21 @@ fs::path DataFolder(const std::string& option, const Device& device) {
   return option.empty() ? device.DataFolder() : fs::path(option);
 }
 
+// The game reads its files beside its own executable once installed, and from the build only when run
+// from there; the environment's CARTLINE_ASSETS and CARTLINE_GENERATED_ASSETS still win over both.
+assets::Folders UseAssetFolders() {
+  assets::Folders build{CARTLINE_ASSETS_DIR, CARTLINE_GENERATED_ASSETS_DIR};
+  assets::Folders found = assets::Locate(assets::ExecutablePath(), CARTLINE_BUILD_DIR, build);
+  assets::SetFolder(found.data);
+  sdlfront::SetGeneratedFolder(found.generated);
+  return {assets::Folder(), sdlfront::GeneratedFolder()};
+}
+
 int RunGame(const GameOptions& options, std::ostream& err) {
+  if (auto missing = assets::FindMissing(UseAssetFolders())) {
+    err << "cartline: " << *missing << '\n';
+    return 1;
+  }
   HeadlessDevice headless;
   fs::path folder = DataFolder(options.data_dir, headless);
   if (auto problem = CheckWritable(folder)) {
@@ -84,6 +100,7 @@ int RunState(const std::string& dataDir, std::optional<std::uint64_t> seed, std:
              std::ostream& out) {
   HeadlessDevice device;
   devlog::Init(std::nullopt, spdlog::level::warn);
+  UseAssetFolders();
   SetUpServices(DataFolder(dataDir, device), seed, clock, true);
   Main::Fun_加载数据();
   out << AllStoresJson().dump(2) << '\n';
@@ -148,6 +165,8 @@ std::vector<std::int64_t> ParseLevels(const std::string& text) {
 
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"矿车远征 (Cartline): an idle mining game", "cartline"};
+  app.set_version_flag("--version", std::string("cartline ") + CARTLINE_VERSION,
+                       "Print the version and exit");
   GameOptions game;
   app.add_option("--data-dir", game.data_dir, "Folder of the save files (default: the per-user data folder)");
   app.add_option("--seed", game.seed, "Seed of the random source, for repeatable runs");

@@ -2,19 +2,55 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace assets {
 namespace {
-std::optional<std::filesystem::path>& Override() {
-  static std::optional<std::filesystem::path> folder;
+std::optional<fs::path>& Override() {
+  static std::optional<fs::path> folder;
   return folder;
+}
+
+// What start-up reads before the first frame; a window's own template is read when it opens, so these
+// stand for the data folder as a whole.
+constexpr const char* kStartUpFiles[] = {"UI/Canvas.json", "UI/Game.json", "UI/styles.json", "deploy.json"};
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, ec);
+}
+
+std::optional<std::string> MissingGenerated(const fs::path& folder) {
+  fs::path manifest = folder / "skin.json";
+  std::ifstream in(manifest, std::ios::binary);
+  if (!in) return "the game's pictures are missing: no " + manifest.string();
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object())
+    return "the game's picture list " + manifest.string() + " is damaged";
+  for (const char* family : {"sprites", "sounds"}) {
+    if (!doc.contains(family) || !doc[family].is_object()) {
+      return "the game's picture list " + manifest.string() + " has no " + family;
+    }
+    for (const auto& [name, entry] : doc[family].items()) {
+      if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+        return "the game's picture list " + manifest.string() + " is damaged at " + name;
+      }
+      fs::path file = folder / entry["file"].get<std::string>();
+      if (!fs::is_regular_file(file)) return "the game's files are incomplete: no " + file.string();
+    }
+  }
+  return std::nullopt;
 }
 }  // namespace
 
-void SetFolder(std::filesystem::path folder) { Override() = std::move(folder); }
+void SetFolder(fs::path folder) {
+  Override() = std::move(folder);
+}
 
-std::filesystem::path Folder() {
+fs::path Folder() {
   if (const char* env = std::getenv("CARTLINE_ASSETS"); env && *env) return env;
   if (Override()) return *Override();
 #ifdef CARTLINE_ASSETS_DIR
@@ -24,12 +60,37 @@ std::filesystem::path Folder() {
 #endif
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& relative) {
+std::optional<std::string> ReadText(const fs::path& relative) {
   std::ifstream in(Folder() / relative, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+Folders Locate(const fs::path& exe, const fs::path& buildDir, const Folders& build) {
+  fs::path installed = exe.parent_path().parent_path() / "share" / "cartline";
+  if (fs::is_directory(installed)) return {installed, installed};
+  if (SameFolder(exe.parent_path(), buildDir)) return build;
+  return {installed, installed};
+}
+
+std::optional<std::string> FindMissing(const Folders& folders) {
+  for (const fs::path& folder : {folders.data, folders.generated}) {
+    if (!fs::is_directory(folder)) return "the game's files are missing: no folder " + folder.string();
+  }
+  for (const char* file : kStartUpFiles) {
+    if (!fs::is_regular_file(folders.data / file)) {
+      return "the game's files are incomplete: no " + (folders.data / file).string();
+    }
+  }
+  return MissingGenerated(folders.generated);
+}
+
+fs::path ExecutablePath() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self;
 }
 
 }  // namespace assets

@@ -13,4 +13,22 @@ std::filesystem::path Folder();
 // The text of a file under the assets folder, or nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::filesystem::path& relative);
 
+// The two folders the game reads: `data` (templates, texts, deployment settings) and `generated`
+// (the pictures, sounds and skin.json made at build time). Installed, both are <prefix>/share/cartline.
+struct Folders {
+  std::filesystem::path data;
+  std::filesystem::path generated;
+};
+
+// The folders of a program at `exe`: <prefix>/share/cartline beside <prefix>/bin whenever it exists;
+// else the build's own folders, but only for a program that lies in `buildDir`; else the installed
+// place anyway, so that the check below names where the files were looked for.
+Folders Locate(const std::filesystem::path& exe, const std::filesystem::path& buildDir, const Folders& build);
+// One line saying what the game cannot start without and is not there, or nothing when all is.
+// The data folder must hold the game screen's templates and the deployment settings; the generated
+// folder its manifest skin.json and every picture and sound the manifest lists.
+std::optional<std::string> FindMissing(const Folders& folders);
+// This program's own file, or an empty path where the system does not say.
+std::filesystem::path ExecutablePath();
+
 }  // namespace assets

@@ -15,12 +15,12 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `cartline ARGS` (a shell command line) with stderr captured through a file in scratch; in the
+// Runs `PROGRAM ARGS` (a shell command line) with stderr captured through a file in scratch; in the
 // folder cwd when one is given (relative file names in the arguments or a script then land there).
-inline Outcome Cartline(const std::string& args, const std::filesystem::path& scratch,
-                        const std::filesystem::path& cwd = {}) {
+inline Outcome RunProgram(const std::filesystem::path& program, const std::string& args,
+                          const std::filesystem::path& scratch, const std::filesystem::path& cwd = {}) {
   std::filesystem::path err_file = scratch / "stderr.txt";
-  std::string command = std::string(CARTLINE_BINARY) + " " + args + " 2>" + err_file.string();
+  std::string command = "'" + program.string() + "' " + args + " 2>" + err_file.string();
   if (!cwd.empty()) command = "cd '" + cwd.string() + "' && " + command;
   Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
@@ -34,4 +34,10 @@ inline Outcome Cartline(const std::string& args, const std::filesystem::path& sc
   in.close();
   std::filesystem::remove(err_file);
   return run;
+}
+
+// The build's own program.
+inline Outcome Cartline(const std::string& args, const std::filesystem::path& scratch,
+                        const std::filesystem::path& cwd = {}) {
+  return RunProgram(CARTLINE_BINARY, args, scratch, cwd);
 }

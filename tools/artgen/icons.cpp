@@ -1,5 +1,7 @@
 // Icons: gold coin, ore, the tutorial pointer, small glyphs for buttons, and the app icon.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "families.h"
@@ -216,50 +218,50 @@ Canvas CartGlyph() {
   return c;
 }
 
-// The app icon: the cart full of gold in front of a snowy peak under a blue sky.
-Canvas AppIcon() {
-  const int s = 256;
-  Canvas c(s, s);
-  Shape tile = RoundRect(0, 0, s, s, 56);
-  Fill(c, tile, Linear({0, 0}, {0, 180}, {{0, Hex(0x3FA2EA)}, {1, Hex(0xBDE7FF)}}));
-  Fill(c, Circle(196, 58, 60), Color{1, 0.96f, 0.75f, 0.5f}, 40);
-  Fill(c, Circle(196, 58, 22), Hex(0xFFF6C8), 1.5f, Blend::kAtop);
+// The app icon: the cart full of gold in front of a snowy peak under a blue sky. Drawn at each size
+// rather than shrunk, so that the small desktop icons keep crisp edges; the layout is in units of a
+// 256-pixel tile.
+Canvas AppIcon(int size) {
+  const float u = size / 256.0f;
+  auto P = [u](float x, float y) { return Vec2{x * u, y * u}; };
+  Canvas c(size, size);
+  const float s = static_cast<float>(size);
+  Shape tile = RoundRect(0, 0, s, s, 56 * u);
+  Fill(c, tile, Linear({0, 0}, P(0, 180), {{0, Hex(0x3FA2EA)}, {1, Hex(0xBDE7FF)}}));
+  Fill(c, Circle(196 * u, 58 * u, 60 * u), Color{1, 0.96f, 0.75f, 0.5f}, 40 * u);
+  Fill(c, Circle(196 * u, 58 * u, 22 * u), Hex(0xFFF6C8), 1.5f * u, Blend::kAtop);
   // Two peaks: one behind, one in front with snow.
-  Fill(c, Polygon({{-10, 196}, {70, 84}, {150, 196}}), Hex(0x9FB7CC), 0, Blend::kAtop);
-  Shape peak = Polygon({{40, 210}, {140, 58}, {250, 210}});
+  Fill(c, Polygon({P(-10, 196), P(70, 84), P(150, 196)}), Hex(0x9FB7CC), 0, Blend::kAtop);
+  Shape peak = Polygon({P(40, 210), P(140, 58), P(250, 210)});
+  Shape shade = HalfPlane(P(140, 58), P(170, 210), {0, 0, s, s});
   Fill(c, peak, Hex(0x8A6A52), 0, Blend::kAtop);
-  Fill(c, Intersect(peak, HalfPlane({140, 58}, {170, 210}, {0, 0, 256, 256})), Hex(0x6E5240), 0,
-       Blend::kAtop);
-  Shape snow = Intersect(peak, Polygon({{90, 134},
-                                        {108, 122},
-                                        {122, 136},
-                                        {140, 118},
-                                        {158, 134},
-                                        {176, 120},
-                                        {196, 138},
-                                        {196, 40},
-                                        {90, 40}}));
+  Fill(c, Intersect(peak, shade), Hex(0x6E5240), 0, Blend::kAtop);
+  Shape snow = Intersect(peak, Polygon({P(90, 134), P(108, 122), P(122, 136), P(140, 118), P(158, 134),
+                                        P(176, 120), P(196, 138), P(196, 40), P(90, 40)}));
   Fill(c, snow, Hex(0xFFFFFF), 0, Blend::kAtop);
-  Fill(c, Intersect(snow, HalfPlane({140, 58}, {170, 210}, {0, 0, 256, 256})), Hex(0xD6E6F5), 0,
-       Blend::kAtop);
+  Fill(c, Intersect(snow, shade), Hex(0xD6E6F5), 0, Blend::kAtop);
   // Ground.
-  Fill(c, RoundRect(0, 184, 256, 256, 0),
-       Linear({0, 184}, {0, 256}, {{0, Hex(0x8CC152)}, {0.3f, kEarthLight}, {1, kEarthDark}}), 0,
+  Fill(c, RoundRect(0, 184 * u, s, s, 0),
+       Linear(P(0, 184), P(0, 256), {{0, Hex(0x8CC152)}, {0.3f, kEarthLight}, {1, kEarthDark}}), 0,
        Blend::kAtop);
   // The cart, big, in the cart type colours of the first cart.
-  float k = 1.5f;
+  float k = 1.5f * u;
   Canvas lower = CartLower(k), upper = CartUpper(k), ore = CartOre(k);
   Tint(lower, Hex(0x55606C));
   Tint(upper, Hex(0xFF8A2A));
-  int x = (s - upper.width()) / 2, y = 232 - static_cast<int>((kCartLowerTop + kCartLowerHeight) * k);
-  Fill(c, Ellipse(s / 2.0f, 230, 74, 9), Color{0.2f, 0.1f, 0.02f, 0.35f}, 5, Blend::kAtop);
+  int x = (size - upper.width()) / 2;
+  int y = static_cast<int>(232 * u) - static_cast<int>((kCartLowerTop + kCartLowerHeight) * k);
+  Fill(c, Ellipse(s / 2, 230 * u, 74 * u, 9 * u), Color{0.2f, 0.1f, 0.02f, 0.35f}, 5 * u, Blend::kAtop);
   c.Draw(lower, x, y + static_cast<int>(kCartLowerTop * k), 1, Blend::kAtop);
   c.Draw(ore, x, y - static_cast<int>(14 * k), 1, Blend::kAtop);
   c.Draw(upper, x, y, 1, Blend::kAtop);
-  Sparkle(c, 92, 100, 10, Color{1, 1, 1, 1});
-  Sparkle(c, 170, 94, 7, Color{1, 1, 1, 1});
+  // The sparkles would be noise at the smallest sizes.
+  if (size >= 48) {
+    Sparkle(c, 92 * u, 100 * u, 10 * u, Color{1, 1, 1, 1});
+    Sparkle(c, 170 * u, 94 * u, 7 * u, Color{1, 1, 1, 1});
+  }
   // A soft inner edge so the tile reads as a button on any home screen.
-  Fill(c, Subtract(tile, Grow(tile, -4)), Color{1, 1, 1, 0.25f}, 0, Blend::kAtop);
+  Fill(c, Subtract(tile, Grow(tile, -std::max(1.0f, 4 * u))), Color{1, 1, 1, 0.25f}, 0, Blend::kAtop);
   return c;
 }
 
@@ -280,7 +282,12 @@ void DrawIcons(Output& out) {
   out.Picture("Res/icon/trophy", TrophyGlyph(), "trophy: achievements");
   out.Picture("Res/icon/bag", BagGlyph(), "sack of coins: selling ore");
   out.Picture("Res/icon/cart", CartGlyph(), "a loaded cart: carts and dispatch");
-  out.Picture("Res/icon/app", AppIcon(), "app icon, 256 x 256");
+  out.Picture("Res/icon/app", AppIcon(256), "app icon, 256 x 256");
+  // The desktop menu's icons, in the sizes icon themes ask for; the game itself never reads them.
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    std::string px = std::to_string(size) + "x" + std::to_string(size);
+    out.DesktopPicture("desktop/icons/hicolor/" + px + "/apps/cartline.png", AppIcon(size));
+  }
 }
 
 }  // namespace art

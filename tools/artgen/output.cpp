@@ -56,6 +56,16 @@ void Output::Picture(const std::string& resource, const Canvas& c, const std::st
   }
 }
 
+void Output::DesktopPicture(const std::string& file, const Canvas& c) {
+  std::filesystem::path full = root_ / file;
+  std::error_code ec;
+  std::filesystem::create_directories(full.parent_path(), ec);
+  if (!SavePng(c, full)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", full.c_str());
+    ok_ = false;
+  }
+}
+
 void Output::Sound(const std::string& resource, const Wave& w, const std::string& purpose) {
   WriteFile(resource + ".wav", WavBytes(w));
   WaveStats st = Measure(w);

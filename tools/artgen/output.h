@@ -31,6 +31,8 @@ class Output {
   // Writes "<resource>.png" and lists it in the manifest.
   void Picture(const std::string& resource, const Canvas& c, const std::string& purpose,
                std::optional<Slice> slice = std::nullopt);
+  // Writes a PNG at `file` that is not listed in the manifest: pictures for the desktop, not the game.
+  void DesktopPicture(const std::string& file, const Canvas& c);
   // Writes "<resource>.wav" and lists it with its measurements.
   void Sound(const std::string& resource, const Wave& w, const std::string& purpose);
   // Extra manifest data (for example how the two cart parts stack).
