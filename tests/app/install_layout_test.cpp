@@ -62,7 +62,7 @@ TEST_F(InstallLayoutTest, ACopyWithoutItsSharedFolderSaysWhereItLookedAndWritesN
 
 TEST_F(InstallLayoutTest, AnInstalledCopyPlaysFromAnyFolderAndAMissingPictureStopsIt) {
   InstallShare();
-  Outcome run = Run("--headless --run-for 1 --screenshot shot.png");
+  Outcome run = Run("--headless --agree --run-for 1 --screenshot shot.png");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(root_ / "elsewhere/shot.png"));
   EXPECT_TRUE(fs::exists(root_ / "data/Playerinformation.json"));
