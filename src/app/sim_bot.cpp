@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/frame_loop.h"
 #include "platform/widgets.h"
@@ -10,6 +12,7 @@
 #include "scene/open_air_window.h"
 #include "services/ad_cooldown.h"
 #include "state/all_stores.h"
+#include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_upgrade_row.h"
 #include "windows/cart_upgrade_window.h"
@@ -53,10 +56,21 @@ std::vector<T*> Under(Node* root) {
   return found;
 }
 
-// Opens the window and runs frames until it is ready to take presses; null when it never is.
+void Close(std::string& open) {
+  if (!open.empty() && Ui().IsOpen(open)) Ui().HidePanel(open);
+  open.clear();
+}
+
+// The window of T, ready to take presses: the one the bot has open (no frames pass), or else, with the
+// other one closed, opened now and waited for. Null when it never gets ready.
 template <class T>
-T* Open(const std::function<bool(T*)>& ready) {
+T* Open(std::string& open, const std::function<bool(T*)>& ready) {
+  if (open == T::kPath && Ui().IsOpen(T::kPath)) {
+    if (T* w = Ui().GetPanel<T>(T::kPath); w && ready(w)) return w;
+  }
+  Close(open);
   Ui().ShowPanel<T>(std::string(T::kPath), 枚举_UI层级::Mid);
+  open = T::kPath;
   for (int i = 0; i < kWaitFrames; ++i) {
     if (Ui().IsOpen(T::kPath)) {
       if (T* w = Ui().GetPanel<T>(T::kPath); w && ready(w)) return w;
@@ -64,10 +78,6 @@ T* Open(const std::function<bool(T*)>& ready) {
     Frame();
   }
   return nullptr;
-}
-
-void Close(const char* path) {
-  if (Ui().IsOpen(path)) Ui().HidePanel(path);
 }
 
 // A press as a player's finger makes it: nothing happens on a busy, disabled or hidden button.
@@ -131,11 +141,18 @@ double Income(const Flow& f, double sell) {
   return std::max(0, 商人().Date.出售价格) * std::min(f.ore, sell) - f.freight;
 }
 
+// What came of going for a purchase.
+enum class Deal {
+  Pressed,    // the window's button was pressed (whether it bought anything shows in the gold)
+  Withdrawn,  // with the window up the records no longer pay for it: not pressed
+  NoButton,   // the window or its row never took a press
+};
+
 struct Candidate {
   std::string what;
   double cost = 0;  // gold, with what else the gain needs (the carts a warehouse level makes room for)
   double gain = 0;  // gold per second
-  std::function<bool()> buy;
+  std::function<Deal(std::string& open)> buy;
 };
 
 BigInt Gold() {
@@ -153,55 +170,70 @@ std::optional<std::pair<std::int32_t, std::int64_t>> BestStep(
   return std::nullopt;
 }
 
+// Whether the gold pays for `step` levels on top of the level the records hold now.
+bool StepPaid(std::int64_t level, std::int32_t step, const std::function<BigInt(std::int64_t)>& price) {
+  return level <= INT64_MAX - step && price(level + step) <= Gold();
+}
+
+// Types the step into the field and presses the button, if the records, looked at in this very frame,
+// still pay for it.
+Deal PressLevelUp(Mod_ui基类& panel, const std::string& field, std::int32_t step,
+                  const std::function<bool()>& paid) {
+  if (!paid()) return Deal::Withdrawn;
+  Type(panel, field, step);
+  if (!Press(panel, "Button_一键升级")) return Deal::NoButton;
+  WaitUntilFree(panel, "Button_一键升级");
+  return Deal::Pressed;
+}
+
 // A level-up through the cart upgrade window's row of the type.
-bool BuyCartLevels(std::int32_t id, std::int32_t step) {
+Deal BuyCartLevels(std::string& open, std::int32_t id, std::int32_t step) {
   auto* w = Open<升级矿车窗口>(
-      [](升级矿车窗口* w) { return Under<升级矿车模板>(&w->node()).size() >= 矿车().Date.size(); });
-  if (!w) return false;
-  bool pressed = false;
+      open, [](升级矿车窗口* w) { return Under<升级矿车模板>(&w->node()).size() >= 矿车().Date.size(); });
+  if (!w) return Deal::NoButton;
   for (升级矿车模板* row : Under<升级矿车模板>(&w->node())) {
     if (!row->矿车信息 || row->矿车信息->矿车ID != id) continue;
-    Type(*row, "InputField_输入等级", step);
-    pressed = Press(*row, "Button_一键升级");
-    WaitUntilFree(*row, "Button_一键升级");
-    break;
+    return PressLevelUp(*row, "InputField_输入等级", step, [id, step] {
+      return StepPaid(矿车().Date.at(id).矿车等级, step,
+                      [id](std::int64_t l) { return 矿车().Fun_升级所需金币(id, l); });
+    });
   }
-  Close(升级矿车窗口::kPath);
-  return pressed;
+  return Deal::NoButton;
 }
 
-bool BuyWarehouseLevels(std::int32_t step) {
-  auto* w = Open<升级仓库窗口>([](升级仓库窗口* w) { return w->仓库信息 != nullptr; });
-  if (!w) return false;
-  Type(*w, "InputField_输入等级", step);
-  bool pressed = Press(*w, "Button_一键升级");
-  WaitUntilFree(*w, "Button_一键升级");
-  Close(升级仓库窗口::kPath);
-  return pressed;
+Deal BuyWarehouseLevels(std::string& open, std::int32_t step) {
+  auto* w = Open<升级仓库窗口>(open, [](升级仓库窗口* w) { return w->仓库信息 != nullptr; });
+  if (!w) return Deal::NoButton;
+  return PressLevelUp(*w, "InputField_输入等级", step, [step] {
+    return StepPaid(仓库().Date.仓库等级, step, [](std::int64_t l) { return 仓库().Fun_升级所需金币(l); });
+  });
 }
 
-bool BuyMerchantLevels(std::int32_t step) {
-  auto* w = Open<出售矿石窗口>([](出售矿石窗口* w) { return w->新增商人 != nullptr; });
-  if (!w) return false;
-  Type(*w, "InputField_提升等级", step);
-  bool pressed = Press(*w, "Button_一键升级");
-  WaitUntilFree(*w, "Button_一键升级");
-  Close(出售矿石窗口::kPath);
-  return pressed;
+Deal BuyMerchantLevels(std::string& open, std::int32_t step) {
+  auto* w = Open<出售矿石窗口>(open, [](出售矿石窗口* w) { return w->新增商人 != nullptr; });
+  if (!w) return Deal::NoButton;
+  return PressLevelUp(*w, "InputField_提升等级", step, [step] {
+    return StepPaid(商人().Date.商人等级, step, [](std::int64_t l) { return 商人().Fun_升级所需金币(l); });
+  });
 }
 
-// The dispatch strip is part of the game screen: its row of the type takes the purchase.
-bool BuyCarts(std::int32_t id, std::int64_t count) {
+// The dispatch strip is part of the game screen, under any window: the bot closes its window first,
+// as a player's finger would have to, and the strip's row of the type takes the purchase.
+Deal BuyCarts(std::string& open, std::int32_t id, std::int64_t count) {
+  Close(open);
   for (派遣页面* page : Under<派遣页面>(Ui().GetLayerFather(枚举_UI层级::Bot))) {
     for (派遣模板* row : page->Rows()) {
       if (!row->矿车信息 || row->矿车信息->矿车ID != id) continue;
+      const BigInt room = 仓库().Date.最大可派遣 - 派遣().Fun_获取总矿车数量();
+      const BigInt n = room < count ? room : BigInt(count);
+      if (n <= 0 || n * 矿车().Fun_获取派遣价格(*row->矿车信息) > Gold()) return Deal::Withdrawn;
       Type(*row, "InputField_派遣数量", count);
-      bool pressed = Press(*row, "Button_一键派遣");
+      if (!Press(*row, "Button_一键派遣")) return Deal::NoButton;
       WaitUntilFree(*row, "Button_一键派遣");
-      return pressed;
+      return Deal::Pressed;
     }
   }
-  return false;
+  return Deal::NoButton;
 }
 
 void AddLevelCandidates(std::vector<Candidate>& out, double sell, const Flow& now, double base) {
@@ -214,13 +246,13 @@ void AddLevelCandidates(std::vector<Candidate>& out, double sell, const Flow& no
     double gain = Income(FleetFlow(id, load, n), sell) - base;
     out.push_back({"矿车" + std::to_string(id) + "升级" + std::to_string(step->first),
                    D(矿车().Fun_升级所需金币(id, step->second)), gain,
-                   [id, s = step->first] { return BuyCartLevels(id, s); }});
+                   [id, s = step->first](std::string& open) { return BuyCartLevels(open, id, s); }});
   }
   const auto& m = 商人().Date;
   if (auto step = BestStep(m.商人等级, [](std::int64_t l) { return 商人().Fun_升级所需金币(l); })) {
     double gain = Income(now, SellPerSecond(D(商人().Fun_升级后的出售数量(step->second)))) - base;
     out.push_back({"商人升级" + std::to_string(step->first), D(商人().Fun_升级所需金币(step->second)), gain,
-                   [s = step->first] { return BuyMerchantLevels(s); }});
+                   [s = step->first](std::string& open) { return BuyMerchantLevels(open, s); }});
   }
 }
 
@@ -247,7 +279,7 @@ void AddFleetCandidates(std::vector<Candidate>& out, double sell, double base) {
     std::int64_t affordable = static_cast<std::int64_t>(std::min(D(room), std::floor(D(Gold()) / price)));
     if (affordable > 0) {
       out.push_back({"派遣" + std::to_string(affordable), affordable * price, gainOf(affordable),
-                     [type, affordable] { return BuyCarts(type, affordable); }});
+                     [type, affordable](std::string& open) { return BuyCarts(open, type, affordable); }});
     }
     return;
   }
@@ -257,12 +289,16 @@ void AddFleetCandidates(std::vector<Candidate>& out, double sell, double base) {
   if (!step) return;
   out.push_back({"仓库升级" + std::to_string(step->first),
                  D(仓库().Fun_升级所需金币(step->second)) + step->first * price, gainOf(step->first),
-                 [s = step->first] { return BuyWarehouseLevels(s); }});
+                 [s = step->first](std::string& open) { return BuyWarehouseLevels(open, s); }});
 }
 
-// A fingerprint of what any purchase changes: the gold it costs.
-BigInt Spent() {
-  return Gold();
+// What the purchases buy: levels and carts. Gold is no fingerprint of a purchase, as the selling and
+// the freight move it on every frame a window takes to open.
+std::vector<BigInt> Holdings() {
+  std::vector<BigInt> h{BigInt(仓库().Date.仓库等级), BigInt(商人().Date.商人等级),
+                        派遣().Fun_获取总矿车数量()};
+  for (const auto& [id, t] : 矿车().Date) h.emplace_back(t.矿车等级);
+  return h;
 }
 
 }  // namespace
@@ -277,6 +313,16 @@ void GreedyBot::Turn() {
   for (int i = 0; i < kPurchasesPerTurn; ++i) {
     if (!BuyBest()) break;
   }
+  CloseWindow();
+}
+
+void GreedyBot::CloseWindow() {
+  Close(open_);
+}
+
+void GreedyBot::Refused(const std::string& what) {
+  ++tally_.refusals;
+  if (tally_.refused.size() < 10) tally_.refused.push_back(what);
 }
 
 bool GreedyBot::BuyBest() {
@@ -292,34 +338,47 @@ bool GreedyBot::BuyBest() {
     if (!best || c.gain / c.cost > best->gain / best->cost) best = &c;
   }
   if (!best) return false;
-  const BigInt before = Spent();
-  bool pressed = best->buy();
-  if (pressed && Spent() != before) {
+  const auto before = Holdings();
+  const Deal deal = best->buy(open_);
+  if (deal == Deal::Withdrawn) return false;
+  if (deal == Deal::Pressed && Holdings() != before) {
     ++tally_.purchases;
     return true;
   }
-  ++tally_.refusals;
-  if (tally_.refused.size() < 10) tally_.refused.push_back(best->what);
+  Refused(best->what);
   return false;
 }
 
 void GreedyBot::Extract() {
   const auto& w = 仓库().Date;
-  if (w.超出容量Ex <= 0 || 露天仓库窗口::FreeRoom(w) <= 0) return;
-  auto* win = Open<露天仓库窗口>([](露天仓库窗口* win) { return win->仓库信息 != nullptr; });
-  if (!win) return;
+  if (!露天仓库窗口::Fun_提取拒绝(w).empty()) return;
+  auto* win = Open<露天仓库窗口>(open_, [](露天仓库窗口* win) { return win->仓库信息 != nullptr; });
+  // While it opened, the carts may have filled the last of the room.
+  if (!win || !露天仓库窗口::Fun_提取拒绝(w).empty()) return;
   const BigInt before = w.超出容量Ex;
-  Press(*win, "Button_正常提取");
-  if (w.超出容量Ex == before) {
-    ++tally_.refusals;
-    if (tally_.refused.size() < 10) tally_.refused.push_back("露天提取");
-  }
-  Close(露天仓库窗口::kPath);
+  if (!Press(*win, "Button_正常提取") || w.超出容量Ex == before) Refused("露天提取");
 }
 
 namespace {
 
-// Presses a boost button whose cool-down is over; the stand-in's reward arrives a few frames later.
+// Frames the ad stand-in may take to answer.
+constexpr int kAnswerFrames = 30;
+
+// When the boost's last ad result came (0: none, or its cool-down display has ended).
+std::int64_t Stamp(const char* key) {
+  const auto& records = 广告().Date;
+  auto it = records.find(key);
+  return it == records.end() ? 0 : it->second.时间戳;
+}
+
+// Whether the boost's record says its cool-down is over, so its window is worth opening; the press
+// itself still asks the button's own cool-down.
+bool Ready(const char* key) {
+  const std::int64_t stamp = Stamp(key);
+  return stamp == 0 || Mod_方法::Fun_获取时间戳(true) - stamp >= Mod_广告冷却::kDefault冷却时间;
+}
+
+// Presses a boost button whose cool-down is over.
 bool PressBoost(Mod_ui基类& panel, const std::string& button) {
   Button* b = panel.Fun_Get控件<Button>(button);
   auto* cooldown = b ? b->node().GetComponent<Mod_广告冷却>() : nullptr;
@@ -327,34 +386,40 @@ bool PressBoost(Mod_ui基类& panel, const std::string& button) {
   return Press(panel, button);
 }
 
-// The frames the ad stand-in takes to answer.
-void AwaitReward() {
-  for (int i = 0; i < 30; ++i) Frame();
+// Runs frames until the ad's result has stamped the boost's record: the reward is paid by then.
+void AwaitResult(const char* key, std::int64_t before) {
+  for (int i = 0; i < kAnswerFrames && Stamp(key) == before; ++i) Frame();
 }
 
 }  // namespace
 
 void GreedyBot::TakeAdBoosts() {
-  auto count = [this](bool pressed) {
-    if (!pressed) return;
+  auto take = [this](Mod_ui基类& panel, const char* button, const char* key) {
+    const std::int64_t before = Stamp(key);
+    if (!PressBoost(panel, button)) return;
     ++tally_.ads;
-    AwaitReward();
+    AwaitResult(key, before);
   };
-  if (auto* w = Open<出售矿石窗口>([](出售矿石窗口* w) { return w->新增商人 != nullptr; })) {
-    for (const char* b : {"Button_新增商人", "Button_增加效率", "Button_价格增高"}) count(PressBoost(*w, b));
-    Close(出售矿石窗口::kPath);
-  }
-  if (auto* w = Open<升级仓库窗口>([](升级仓库窗口* w) { return w->增加十分之一容量 != nullptr; })) {
-    count(PressBoost(*w, "Button_增加十分之一"));
-    Close(升级仓库窗口::kPath);
-  }
-  for (功能* bar : Under<功能>(Ui().GetLayerFather(枚举_UI层级::Bot)))
-    count(PressBoost(*bar, "Button_奖励金币"));
   // What is left outside after the extraction is sold off through the open-air window's video.
-  if (仓库().Date.超出容量Ex > 0) {
-    if (auto* w = Open<露天仓库窗口>([](露天仓库窗口* w) { return w->全部出售 != nullptr; })) {
-      count(PressBoost(*w, "Button_全部出售"));
-      Close(露天仓库窗口::kPath);
+  if (仓库().Date.超出容量Ex > 0 && Ready("全部出售")) {
+    if (auto* w = Open<露天仓库窗口>(open_, [](露天仓库窗口* w) { return w->全部出售 != nullptr; }))
+      take(*w, "Button_全部出售", "全部出售");
+  }
+  // The function bar lies under the windows.
+  if (Ready("领取金币")) {
+    Close(open_);
+    for (功能* bar : Under<功能>(Ui().GetLayerFather(枚举_UI层级::Bot)))
+      take(*bar, "Button_奖励金币", "领取金币");
+  }
+  const std::pair<const char*, const char*> merchants[] = {
+      {"Button_新增商人", "新增商人"}, {"Button_增加效率", "增加效率"}, {"Button_价格增高", "价格增高"}};
+  if (std::any_of(std::begin(merchants), std::end(merchants), [](auto& m) { return Ready(m.second); })) {
+    if (auto* w = Open<出售矿石窗口>(open_, [](出售矿石窗口* w) { return w->新增商人 != nullptr; })) {
+      for (const auto& [button, key] : merchants) take(*w, button, key);
     }
+  }
+  if (Ready(升级仓库窗口::k广告键)) {
+    if (auto* w = Open<升级仓库窗口>(open_, [](升级仓库窗口* w) { return w->增加十分之一容量 != nullptr; }))
+      take(*w, "Button_增加十分之一", 升级仓库窗口::k广告键);
   }
 }

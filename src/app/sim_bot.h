@@ -3,6 +3,10 @@
 // second per gold spent, and takes every rewarded-ad boost whose cool-down is over. It plays through
 // the windows themselves: it opens them, types into their fields and presses their buttons (never a
 // button that is busy or disabled), so whatever a window refuses a player, it refuses the bot.
+//
+// The game runs on while a window opens: carts unload, freight is paid. So the bot chooses on the
+// records, and once the window is up it looks again, in the frame of the press, at what it is about
+// to buy; a purchase the window would now refuse is given up, never pressed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,13 +27,20 @@ class GreedyBot {
   // One turn: at most this many purchases, each after the window's busy button came back.
   static constexpr int kPurchasesPerTurn = 12;
 
+  // Extract, TakeAdBoosts, then BuyBest until nothing more is worth it; the window left open between
+  // purchases is closed at the end.
   void Turn();
+  // The steps of a turn, each on its own. Each leaves its window open for the next step.
+  void Extract();
+  void TakeAdBoosts();
+  bool BuyBest();  // false when nothing was bought
+  void CloseWindow();
+
   const BotTally& tally() const { return tally_; }
 
  private:
-  void TakeAdBoosts();
-  bool BuyBest();
-  void Extract();
+  void Refused(const std::string& what);
 
   BotTally tally_;
+  std::string open_;  // the window the bot has open, if any
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -27,6 +28,15 @@ struct Chart {
 
 double Log(double v) {
   return std::log10(std::max(v, 1.0));
+}
+
+// Decades between labels on a logarithmic axis: about six labels, never one on every decade of a
+// range that spans thirty.
+int DecadesPerLabel(double decades) {
+  for (int step : {1, 2, 3, 4, 5, 10, 20, 50, 100}) {
+    if (decades / step <= 7) return step;
+  }
+  return 200;
 }
 
 void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::string& device,
@@ -55,8 +65,26 @@ void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::str
   if (!(ymax > ymin)) ymax = ymin + 1;
   double xmax = x.empty() || x.back() <= 0 ? 1 : x.back();
   plcol0(1);
-  plenv(0, xmax, chart.log_y ? std::floor(ymin) : 0, chart.log_y ? std::ceil(ymax) : ymax * 1.05, 0,
-        chart.log_y ? 20 : 0);
+  pladv(0);
+  plvsta();
+  if (chart.log_y) {
+    const int step = DecadesPerLabel(std::ceil(ymax) - std::floor(ymin));
+    // The axis starts and ends on a labelled decade, with a minor tick on every decade between.
+    const double low = std::floor(std::floor(ymin) / step) * step;
+    const double high = std::max(low + step, std::ceil(std::ceil(ymax) / step) * step);
+    plwind(0, xmax, low, high);
+    // PLplot's own logarithmic labels sit on every decade, so the powers are written here.
+    plslabelfunc(
+        [](PLINT, PLFLT value, char* label, PLINT length, PLPointer) {
+          std::snprintf(label, static_cast<size_t>(length), "10#u%d#d", static_cast<int>(std::lround(value)));
+        },
+        nullptr);
+    plbox("bcnst", 0, 0, "bcnstov", step, step);
+    plslabelfunc(nullptr, nullptr);
+  } else {
+    plwind(0, xmax, 0, ymax * 1.05);
+    plbox("bcnst", 0, 0, "bcnstv", 0, 0);
+  }
   pllab("游戏时间（小时）", chart.y_label, chart.title);
   std::vector<const char*> texts;
   std::vector<PLINT> opts, colours, styles;
@@ -74,7 +102,7 @@ void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::str
   PLFLT w = 0, h = 0;
   PLINT n = static_cast<PLINT>(texts.size());
   pllegend(&w, &h, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-           PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, n,
+           PL_POSITION_BOTTOM | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, n,
            opts.data(), 1.0, 0.9, 2.0, 1.0, colours.data(), texts.data(), nullptr, nullptr, nullptr, nullptr,
            colours.data(), styles.data(), widths.data(), nullptr, nullptr, nullptr, nullptr);
   plend();

@@ -88,9 +88,9 @@ std::string TimelineHeader() {
   return h + ",warehouse_level,merchant_level,merchants,selling_interval";
 }
 
-std::string TimelineRow(double t) {
+std::string TimelineRow(double mark) {
   std::ostringstream row;
-  row << static_cast<long long>(std::llround(t)) << ',' << Plain(玩家().Date.金币Ex()) << ','
+  row << std::setprecision(12) << mark << ',' << Plain(玩家().Date.金币Ex()) << ','
       << Plain(仓库().Date.已存容量Ex()) << ',' << Plain(仓库().Date.超出容量Ex) << ','
       << 玩家().Date.当前山体ID;
   const Zdy_山体信息* site = 山体().Fun_当前山体();
@@ -189,29 +189,41 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   const bool greedy = o.policy == "greedy";
   const double total = o.hours * 3600;
   const double start = Loop().Now();
-  auto sample = [&](double t) {
-    timeline << TimelineRow(t) << '\n';
-    samples.push_back(TakeSample(t));
+  auto sample = [&](double mark) {
+    timeline << TimelineRow(mark) << '\n';
+    samples.push_back(TakeSample(mark));
   };
   sample(0);
-  ProgressLine progress(err);
-  const auto wallStart = WallTime::now();
+  // Every frame, the bot's own included, is watched: a row falls on each mark (in the first frame at
+  // or after it, before the bot's turn there), and a mountain's clearing on its frame.
+  std::int64_t marks = 1;
+  bool turnDue = false;
   std::int32_t site = 玩家().Date.当前山体ID;
-  double nextTurn = o.every;
-  while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
-    Loop().Tick(FrameLoop::kHeadlessStep);
+  const TimerId watch = Loop().EachFrame(nullptr, [&](double) {
     const double t = Loop().Now() - start;
     if (玩家().Date.当前山体ID != site) {
       for (std::int32_t k = site; k < 玩家().Date.当前山体ID; ++k) cleared.push_back({k, t});
       site = 玩家().Date.当前山体ID;
     }
-    if (t + 1e-9 >= nextTurn) {
-      nextTurn += o.every;
-      if (greedy) bot.Turn();
-      sample(Loop().Now() - start);
-      progress.Update(t, total, std::chrono::duration<double>(WallTime::now() - wallStart).count());
+    const double mark = static_cast<double>(marks) * o.every;
+    if (t + 1e-9 >= mark && mark <= total + 1e-9) {
+      ++marks;
+      sample(mark);
+      turnDue = true;
     }
+  });
+  ProgressLine progress(err);
+  const auto wallStart = WallTime::now();
+  while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
+    Loop().Tick(FrameLoop::kHeadlessStep);
+    if (!turnDue) continue;
+    turnDue = false;
+    // A turn that runs past the next mark is followed by the next at once.
+    if (greedy && Loop().Now() - start < total - 1e-9) bot.Turn();
+    progress.Update(Loop().Now() - start, total,
+                    std::chrono::duration<double>(WallTime::now() - wallStart).count());
   }
+  Loop().Cancel(watch);
   progress.Done();
   const double wall = std::chrono::duration<double>(WallTime::now() - wallStart).count();
   game->OnQuit();

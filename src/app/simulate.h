@@ -3,8 +3,12 @@
 // timeline of the economy and charts of it. It runs on a copy of a save (never on the save itself).
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+
+class Device;
+class Main;
 
 struct SimulateOptions {
   std::string data_dir;         // the save to start from; empty with fresh
@@ -21,3 +25,7 @@ struct SimulateOptions {
 // Runs the simulation and answers the exit status: 0 done, 1 a failure (the output folder cannot be
 // written). Progress goes to err while it is a terminal; the summary goes to out.
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+// Brings the game up as the app does at launch, answering whatever start-up asks of a player before the
+// game screen. The stores, clock and save folder are set up beforehand by the caller.
+std::unique_ptr<Main> StartSimulatedGame(Device& device);

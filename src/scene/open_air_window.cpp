@@ -69,6 +69,12 @@ BigInt 露天仓库窗口::FreeRoom(const Zdy_仓库信息& w) {
   return free > 0 ? free : BigInt(0);
 }
 
+std::string 露天仓库窗口::Fun_提取拒绝(const Zdy_仓库信息& w) {
+  if (w.超出容量Ex <= 0) return "露天矿场为0";
+  if (FreeRoom(w) == 0) return "仓库已满，多余的矿石全部堆积在露天仓库";
+  return {};
+}
+
 void 露天仓库窗口::Fun_初始化() {
   仓库信息 = &仓库().Date;
   const Zdy_仓库信息& w = *仓库信息;
@@ -84,12 +90,8 @@ void 露天仓库窗口::Fun_提取矿石(bool 是否无损) {
   const BigInt free = FreeRoom(w);
   SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Big(free)));
   // Nothing to move, or nowhere to put it: say why and leave everything as it is.
-  if (w.超出容量Ex <= 0) {
-    Say("露天矿场为0");
-    return;
-  }
-  if (free == 0) {
-    Say("仓库已满，多余的矿石全部堆积在露天仓库");
+  if (std::string refusal = Fun_提取拒绝(w); !refusal.empty()) {
+    Say(refusal);
     return;
   }
   BigInt moved = std::min(free, w.超出容量Ex);

@@ -31,6 +31,8 @@ class 露天仓库窗口 : public Mod_ui基类 {
   // A new open-air price for 一亿 gold.
   void Fun_刷新价格();
 
+  // Why the extraction would move nothing as the records stand now (the window says so), or empty.
+  static std::string Fun_提取拒绝(const Zdy_仓库信息& w);
   // The room left in the warehouse, never below zero.
   static BigInt FreeRoom(const Zdy_仓库信息& w);
 
