@@ -24,6 +24,7 @@
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "ui/app_hooks.h"
+#include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "ui/ui_context.h"
 
@@ -244,7 +245,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   out << "模拟 " << o.hours << " 游戏小时 (" << o.policy << ")，用时 " << std::fixed << std::setprecision(1)
       << wall << " 秒，" << std::llround(wall > 0 ? total / wall : 0) << "× 实时\n";
   out << "清空山体：" << cleared.size() << " 座\n";
-  out << "最终金币：" << BigInt(玩家().Date.金币Ex() / Mod_数值::一万).str() << " 万\n";
+  // In the game's own myriad units (万, 亿, 兆, 京, …), as the top bar shows it.
+  out << "最终金币：" << Mod_方法::Fun_大额数值处理(玩家().Date.金币Ex()) << '\n';
   double slowest = 0, previous = 0;
   std::int32_t slowestSite = -1;
   for (const Cleared& c : cleared) {
