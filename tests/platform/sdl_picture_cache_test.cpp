@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_blend.h"
 #include "platform/sdl/sdl_support.h"
 
 namespace {
@@ -66,6 +67,19 @@ class PictureCacheTest : public ::testing::Test {
     SDL_RenderFlush(renderer_);
   }
   void DrawCopy(const SdlPictureCache::Copy& copy, int x, int y) {
+    if (!copy.texture) {
+      // Kept as pixels: blended as the renderer on a surface blends them.
+      for (const Part& p : copy.parts) {
+        sdlblend::ConstPixels src{copy.pixels.data() + p.y * copy.w + p.x, copy.w};
+        sdlblend::Pixels dst{Row(target_, y + p.y) + x + p.x, target_->pitch / 4};
+        if (p.opaque) {
+          sdlblend::Copy(src, dst, p.w, p.h);
+        } else {
+          sdlblend::Blend(src, dst, p.w, p.h);
+        }
+      }
+      return;
+    }
     for (const Part& p : copy.parts) {
       SDL_SetTextureBlendMode(copy.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect src{p.x, p.y, p.w, p.h}, dst{x + p.x, y + p.y, p.w, p.h};
@@ -124,19 +138,22 @@ TEST_F(PictureCacheTest, DrawsWhatSdlDrawsForEveryScaleAndTint) {
       {"opaque, grown and tinted", {solid, {0, 0, 20, 20}, 50, 33, {128, 255, 64, 255}}},
       {"opaque, faded", {solid, {0, 0, 20, 20}, 40, 40, {255, 255, 255, 100}}},
   };
-  for (const Case& c : cases) {
-    SdlPictureCache cache(renderer_, 1 << 20);
-    ASSERT_TRUE(SdlPictureCache::Transforms(c.r)) << c.what;
-    ASSERT_EQ(cache.Find(c.r, 1), nullptr) << c.what << ": made on the first request";
-    const SdlPictureCache::Copy* copy = cache.Find(c.r, 1);
-    ASSERT_NE(copy, nullptr) << c.what;
-    Backdrop();
-    DrawDirect(c.r, 9, 13);
-    std::vector<std::uint32_t> direct = Screen();
-    Backdrop();
-    DrawCopy(*copy, 9, 13);
-    // SDL's blending of a tinted pixel and of an already tinted one round apart by a step at most.
-    EXPECT_LE(Farthest(direct, Screen()), 2) << c.what;
+  for (auto keep : {SdlPictureCache::Keep::Textures, SdlPictureCache::Keep::Pixels}) {
+    for (const Case& c : cases) {
+      SdlPictureCache cache(renderer_, 1 << 20, keep);
+      ASSERT_TRUE(SdlPictureCache::Transforms(c.r)) << c.what;
+      ASSERT_EQ(cache.Find(c.r, 1), nullptr) << c.what << ": made on the first request";
+      const SdlPictureCache::Copy* copy = cache.Find(c.r, 1);
+      ASSERT_NE(copy, nullptr) << c.what;
+      Backdrop();
+      DrawDirect(c.r, 9, 13);
+      std::vector<std::uint32_t> direct = Screen();
+      Backdrop();
+      DrawCopy(*copy, 9, 13);
+      // SDL's blending of a tinted pixel and of an already tinted one round apart by a step at most.
+      EXPECT_LE(Farthest(direct, Screen()), 2) << c.what;
+      EXPECT_EQ(copy->texture == nullptr, keep == SdlPictureCache::Keep::Pixels) << c.what;
+    }
   }
 }
 

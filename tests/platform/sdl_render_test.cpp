@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -223,10 +225,20 @@ TEST_F(SdlRenderTest, ClipsChildrenToTheirViewport) {
 
 // The software renderer draws scaled and tinted pictures from copies of its own: the screen is the same
 // as without them, from the first frame (no copy yet) to the later ones (drawn from the copies).
-TEST_F(SdlRenderTest, PicturesLookTheSameDrawnFromTheirCopies) {
+// The renderer blends most of a frame into its surface itself; SDL still draws pies, scaled texts and
+// pictures on their first frame. Layered over each other in both orders, they look as SDL alone draws
+// them, so what SDL keeps in its queue goes onto the surface before what lies over it.
+TEST_F(SdlRenderTest, PicturesLookTheSameDrawnFromCopiesAndBlendedByUs) {
+  // A soft ring, drawn at its own size: its pixels are blended as they are.
+  WritePicture("Res/ring", 40, 40, [](int x, int y) {
+    float d = std::hypot(x - 19.5f, y - 19.5f);
+    float a = d < 8 ? 0.3f : d < 14 ? 1.0f : d < 19 ? 0.6f : 0.0f;
+    return Color{x / 40.0f, 0.8f, y / 40.0f, a};
+  });
   SdlRenderer::Options options;
   options.folder = art_;
   options.picture_copy_bytes = 0;
+  options.own_blending = false;
   SdlOffscreen plain(720, 1280, options);
   ASSERT_EQ(plain.error(), "");
   ASSERT_EQ(plain.renderer()->picture_copies(), nullptr);
@@ -238,6 +250,21 @@ TEST_F(SdlRenderTest, PicturesLookTheSameDrawnFromTheirCopies) {
   Image* fill = AddImage(canvas_, {100, 400, 160, 200}, "Res/white", {0.2f, 0.7f, 0.9f, 1});
   fill->fill_method = Image::FillMethod::Vertical;
   fill->SetFillAmount(0.35f);
+  // Ours, then SDL's pie over it, then ours over the pie.
+  AddImage(canvas_, {300, 300, 40, 40}, "Res/ring");
+  Image* pie = AddImage(canvas_, {310, 250, 80, 80}, "Res/white", {0.9f, 0.2f, 0.6f, 0.7f});
+  pie->fill_method = Image::FillMethod::Radial;
+  pie->SetFillAmount(0.6f);
+  AddImage(canvas_, {330, 270, 40, 40}, "Res/ring");
+  AddImage(canvas_, {280, 240, 150, 60}, "", {0.1f, 0.1f, 0.6f, 0.45f});
+  // Over the edges of the screen: only what lies on it is drawn.
+  AddImage(canvas_, {-15, 1260, 40, 40}, "Res/ring");
+  AddImage(canvas_, {700, -20, 40, 40}, "Res/ring");
+  AddText(canvas_, {60, 700, 600, 80}, "矿车 Cartline 123", {1, 0.9f, 0.3f, 0.7f})->font_size = 40;
+  // Twice as large as it was made: SDL scales it.
+  Node* big = Box(canvas_, "big", {60, 600, 300, 80});
+  big->rect.local_scale = {2, 2};
+  AddText(big, {0, 0, 300, 80}, "大字", {1, 1, 1, 1})->font_size = 30;
   for (int frame = 0; frame < 3; ++frame) {
     plain.Draw(engine);
     Draw();
@@ -253,6 +280,7 @@ TEST_F(SdlRenderTest, PicturesLookTheSameDrawnFromTheirCopies) {
     EXPECT_LE(most, 2) << "frame " << frame << " at " << x_at << "," << y_at;
   }
   EXPECT_GT(offscreen_->renderer()->picture_copies()->copies(), 0u);
+  KeepPicture("blended_by_us");
 }
 
 TEST_F(SdlRenderTest, HeldButtonShowsItsPressedPicture) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
+#include "platform/sdl/sdl_blend.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ size_t SdlPictureCache::KeyHash::operator()(const Key& k) const {
   return Mix(h, rgba);
 }
 
-SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, size_t budget_bytes)
-    : renderer_(renderer), budget_(budget_bytes) {}
+SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, size_t budget_bytes, Keep keep)
+    : renderer_(renderer), budget_(budget_bytes), keep_(keep) {}
 
 SdlPictureCache::~SdlPictureCache() {
   Clear();
@@ -204,14 +205,22 @@ bool SdlPictureCache::Make(const Key& key, Copy& made) {
     SDL_DestroyTexture(copy);
     return false;
   }
-  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-  made.texture = copy;
+  made.w = key.w;
+  made.h = key.h;
   made.parts = FindParts(pixels, key.w, key.h);
+  if (keep_ == Keep::Pixels) {
+    SDL_DestroyTexture(copy);
+    for (std::uint32_t& p : pixels) p = sdlblend::Premultiply(p);
+    made.pixels = std::move(pixels);
+  } else {
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    made.texture = copy;
+  }
   return true;
 }
 
 void SdlPictureCache::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
-  SDL_DestroyTexture(it->second.copy.texture);
+  if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
   bytes_ -= it->second.bytes;
   copies_.erase(it);
 }
@@ -235,7 +244,9 @@ void SdlPictureCache::DropUnusedBefore(std::uint64_t frame) {
 }
 
 void SdlPictureCache::Clear() {
-  for (auto& [key, entry] : copies_) SDL_DestroyTexture(entry.copy.texture);
+  for (auto& [key, entry] : copies_) {
+    if (entry.copy.texture) SDL_DestroyTexture(entry.copy.texture);
+  }
   copies_.clear();
   first_seen_.clear();
   bytes_ = 0;

@@ -15,6 +15,9 @@
 // Each copy also knows where its pixels are: it is drawn as a few parts, its see-through margins left
 // out and its solid bands copied without blending (a panel's middle, the foot of a mountain), which
 // puts the same pixels on the screen for less work. A copy with nothing to show has no parts.
+//
+// A renderer that blends into its surface itself keeps the copies as pixels in memory (premultiplied,
+// for sdlblend) instead of as textures.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +44,16 @@ class SdlPictureCache {
     bool opaque = false;
   };
   struct Copy {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;     // kept as a texture
+    std::vector<std::uint32_t> pixels;  // kept as pixels: w × h, premultiplied ARGB, row by row
+    int w = 0, h = 0;
     std::vector<Part> parts;
   };
+  enum class Keep : std::uint8_t { Textures, Pixels };
   // More parts than this cost more in calls than they save in pixels.
   static constexpr size_t kMostParts = 6;
 
-  SdlPictureCache(SDL_Renderer* renderer, size_t budget_bytes);
+  SdlPictureCache(SDL_Renderer* renderer, size_t budget_bytes, Keep keep = Keep::Textures);
   ~SdlPictureCache();
   SdlPictureCache(const SdlPictureCache&) = delete;
   SdlPictureCache& operator=(const SdlPictureCache&) = delete;
@@ -96,6 +102,7 @@ class SdlPictureCache {
 
   SDL_Renderer* renderer_;
   size_t budget_;
+  Keep keep_;
   size_t bytes_ = 0;
   std::uint64_t made_ = 0;
   std::unordered_map<Key, Entry, KeyHash> copies_;

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/dev_log.h"
+#include "platform/sdl/sdl_blend.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
@@ -16,13 +17,16 @@
 struct SdlRenderer::Picture {
   SDL_Texture* texture = nullptr;  // null: the file is missing
   int w = 0, h = 0;
-  bool opaque = false;  // every pixel opaque: copied without blending
+  std::vector<std::uint32_t> pixels;  // premultiplied, for a renderer that blends them itself
+  bool opaque = false;                // every pixel opaque: copied without blending
   sdlfront::Skin::Sprite sprite;
 };
 
 // A piece of a text's picture, drawn the first time it is on screen.
 struct SdlRenderer::TextTile {
-  SDL_Texture* texture = nullptr;  // null when drawn: nothing shows in it
+  SDL_Texture* texture = nullptr;     // null when drawn: nothing shows in it
+  std::vector<std::uint32_t> pixels;  // premultiplied, for a renderer that blends them itself
+  int w = 0, h = 0;
   bool drawn = false;
   std::uint64_t last_frame = 0;
 };
@@ -97,6 +101,18 @@ bool AllOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// An ARGB8888 surface's pixels, premultiplied, row after row.
+std::vector<std::uint32_t> PremultipliedPixels(SDL_Surface* s) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    std::transform(row, row + s->w, out.begin() + static_cast<ptrdiff_t>(y) * s->w, sdlblend::Premultiply);
+  }
+  SDL_UnlockSurface(s);
+  return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Frame
@@ -140,8 +156,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   texture_limit_ = reported > 0 ? std::min(reported, kSafeTextureSize) : kSafeTextureSize;
   if (options_.max_texture_size > 0) texture_limit_ = std::min(texture_limit_, options_.max_texture_size);
   // A graphics chip scales and tints for free; only the software renderer gains from copies.
-  if (software_ && options_.picture_copy_bytes > 0)
-    picture_copies_ = std::make_unique<SdlPictureCache>(renderer_, options_.picture_copy_bytes);
+  if (SDL_Surface* s = options_.surface;
+      software_ && s && !SDL_MUSTLOCK(s) &&
+      (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888)) {
+    surface_ = s;
+  }
+  if (software_ && options_.picture_copy_bytes > 0) {
+    auto keep = surface_ ? SdlPictureCache::Keep::Pixels : SdlPictureCache::Keep::Textures;
+    picture_copies_ = std::make_unique<SdlPictureCache>(renderer_, options_.picture_copy_bytes, keep);
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -197,28 +220,62 @@ void SdlRenderer::PopClip() {
 
 // ---------------------------------------------------------------- The frame's drawing calls
 
-// A picture scaled or tinted is drawn from its ready-made copy when there is one.
-void SdlRenderer::CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
+// A picture scaled or tinted is drawn from its ready-made copy when there is one; a renderer on a
+// surface of its own draws the picture's pixels itself when it is neither.
+void SdlRenderer::CopyPicture(const Picture& picture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
                               bool blend) {
   SDL_Rect visible;
   if (Empty(src) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return;
-  if (picture_copies_) {
-    SdlPictureCache::Request r{texture,
-                               {src.x, src.y, src.w, src.h},
-                               dst.w,
-                               dst.h,
-                               {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
-    if (SdlPictureCache::Transforms(r)) {
-      if (const SdlPictureCache::Copy* copy = picture_copies_->Find(r, frame_)) {
-        for (const SdlPictureCache::Part& p : copy->parts) {
-          Copy(copy->texture, {p.x, p.y, p.w, p.h}, {dst.x + p.x, dst.y + p.y, p.w, p.h}, {1, 1, 1, 1},
-               !p.opaque);
+  SdlPictureCache::Request r{picture.texture,
+                             {src.x, src.y, src.w, src.h},
+                             dst.w,
+                             dst.h,
+                             {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
+  bool transforms = SdlPictureCache::Transforms(r);
+  if (surface_ && !transforms && !picture.pixels.empty()) {
+    const std::uint32_t* first = picture.pixels.data() + static_cast<size_t>(src.y) * picture.w + src.x;
+    if (Command* c = PixelsCall(first, picture.w, dst, blend)) Name(*c, r);
+    return;
+  }
+  if (picture_copies_ && transforms) {
+    if (const SdlPictureCache::Copy* copy = picture_copies_->Find(r, frame_)) {
+      for (const SdlPictureCache::Part& p : copy->parts) {
+        SDL_Rect to{dst.x + p.x, dst.y + p.y, p.w, p.h};
+        if (!surface_) {
+          Copy(copy->texture, {p.x, p.y, p.w, p.h}, to, {1, 1, 1, 1}, !p.opaque);
+          continue;
         }
-        return;
+        const std::uint32_t* first = copy->pixels.data() + static_cast<size_t>(p.y) * copy->w + p.x;
+        if (Command* c = PixelsCall(first, copy->w, to, !p.opaque)) Name(*c, r);
       }
+      return;
     }
   }
-  Copy(texture, src, dst, color, blend);
+  Copy(picture.texture, src, dst, color, blend);
+}
+
+// The pixels stay where they are until the frame has been drawn: a copy asked for in this frame is
+// never evicted before the next, and pictures and texts live longer than a frame.
+SdlRenderer::Command* SdlRenderer::PixelsCall(const std::uint32_t* first, int pitch, const SDL_Rect& dst,
+                                              bool blend) {
+  SDL_Rect visible;
+  if (Empty(dst) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return nullptr;
+  Command& c = commands_.emplace_back();
+  c.kind = Command::Kind::Pixels;
+  c.pixels = first;
+  c.pitch = pitch;
+  std::copy_n(&dst.x, 4, c.dst);
+  std::copy_n(&clips_.back().x, 4, c.clip);
+  c.blend = blend;
+  return &c;
+}
+
+// A call names what it draws, so that a fold of the frame's background knows it again by its picture
+// rather than by where the pixels happen to lie.
+void SdlRenderer::Name(Command& c, const SdlPictureCache::Request& r) {
+  c.texture = r.source;
+  std::copy_n(r.piece.begin(), 4, c.src);
+  std::copy_n(r.rgba.begin(), 4, c.rgba);
 }
 
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
@@ -274,6 +331,7 @@ void SdlRenderer::Run() {
   }
   const SDL_Rect& canvas = clips_.front();
   bool covered = first < commands_.size() && Covers(commands_[first]);
+  sdl_queued_ = true;
   SDL_RenderSetClipRect(renderer_, nullptr);
   // A phone's graphics chip likes a cleared frame; in software a covered canvas needs none.
   if (!covered || !software_ || canvas.w != output_w_ || canvas.h != output_h_) {
@@ -293,7 +351,8 @@ bool Same(const int a[4], const int b[4]) {
 }
 bool SameCall(const auto& a, const auto& b) {
   return a.kind == b.kind && a.texture == b.texture && Same(a.src, b.src) && Same(a.dst, b.dst) &&
-         Same(a.clip, b.clip) && std::equal(a.rgba, a.rgba + 4, b.rgba) && a.blend == b.blend;
+         Same(a.clip, b.clip) && std::equal(a.rgba, a.rgba + 4, b.rgba) && a.blend == b.blend &&
+         a.pixels == b.pixels && a.pitch == b.pitch && a.fade == b.fade;
 }
 }  // namespace
 
@@ -306,7 +365,8 @@ size_t SdlRenderer::RunFolded(size_t first) {
   const SDL_Rect& canvas = clips_.front();
   SDL_Rect dst{colour.dst[0], colour.dst[1], colour.dst[2], colour.dst[3]};
   SDL_Rect over;
-  if (picture.kind != Command::Kind::Copy || colour.kind != Command::Kind::Fill || !colour.blend ||
+  bool picture_kind = picture.kind == Command::Kind::Copy || picture.kind == Command::Kind::Pixels;
+  if (!picture_kind || colour.kind != Command::Kind::Fill || !colour.blend ||
       !Same(colour.clip, picture.clip) || !SDL_IntersectRect(&dst, &canvas, &over) ||
       !SDL_RectEquals(&over, &canvas)) {
     return first;
@@ -346,6 +406,11 @@ size_t SdlRenderer::RunFolded(size_t first) {
 }
 
 void SdlRenderer::Execute(const Command& c, SDL_Rect& clip) {
+  if (c.kind == Command::Kind::Pixels || (surface_ && c.kind == Command::Kind::Fill)) {
+    ExecutePixels(c);
+    return;
+  }
+  sdl_queued_ = true;
   SDL_Rect wanted{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
   if (!SDL_RectEquals(&wanted, &clip)) {
     SDL_RenderSetClipRect(renderer_, &wanted);
@@ -381,6 +446,37 @@ void SdlRenderer::Execute(const Command& c, SDL_Rect& clip) {
                          static_cast<int>(c.vertex_count), indices_.data() + c.first_index,
                          static_cast<int>(c.index_count));
       break;
+    case Command::Kind::Pixels:
+      break;  // done above
+  }
+}
+
+// SDL keeps drawing calls in a queue: what it holds goes onto the surface first, so that ours lies
+// over it.
+void SdlRenderer::ExecutePixels(const Command& c) {
+  if (sdl_queued_) {
+    SDL_RenderFlush(renderer_);
+    sdl_queued_ = false;
+  }
+  SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  SDL_Rect clip{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+  SDL_Rect surface{0, 0, surface_->w, surface_->h};
+  SDL_Rect shown, inside;
+  if (!SDL_IntersectRect(&dst, &clip, &shown) || !SDL_IntersectRect(&shown, &surface, &inside)) return;
+  sdlblend::Pixels to{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4};
+  to.data += static_cast<ptrdiff_t>(inside.y) * to.pitch + inside.x;
+  if (c.kind == Command::Kind::Fill) {
+    std::uint32_t argb =
+        static_cast<std::uint32_t>(c.rgba[3]) << 24 | c.rgba[0] << 16 | c.rgba[1] << 8 | c.rgba[2];
+    sdlblend::Fill(to, inside.w, inside.h, sdlblend::Premultiply(argb));
+    return;
+  }
+  sdlblend::ConstPixels src{
+      c.pixels + static_cast<ptrdiff_t>(inside.y - dst.y) * c.pitch + (inside.x - dst.x), c.pitch};
+  if (c.blend) {
+    sdlblend::Blend(src, to, inside.w, inside.h, c.fade);
+  } else {
+    sdlblend::Copy(src, to, inside.w, inside.h);
   }
 }
 
@@ -422,6 +518,7 @@ SdlRenderer::Picture* SdlRenderer::FindPicture(const std::string& path) {
     picture->h = surface->h;
     picture->opaque = AllOpaque(surface);
     picture->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (surface_) picture->pixels = PremultipliedPixels(surface);
     SDL_FreeSurface(surface);
   }
   if (picture->texture) SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
@@ -476,7 +573,7 @@ void SdlRenderer::DrawImage(const Rect& rect, const Image& image, Color color) {
 void SdlRenderer::DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color) {
   bool blend = !picture.opaque;
   if (!picture.sprite.sliced()) {
-    CopyPicture(picture.texture, {0, 0, picture.w, picture.h}, Snap(dst), color, blend);
+    CopyPicture(picture, {0, 0, picture.w, picture.h}, Snap(dst), color, blend);
     return;
   }
   // Borders are canvas units: they grow with the screen and with the node's own scale.
@@ -509,7 +606,7 @@ void SdlRenderer::DrawSliced(const Picture& picture, const SDL_FRect& dst, float
     for (int col = 0; col < 3; ++col) {
       SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (!Empty(to)) CopyPicture(picture.texture, src, to, color, blend);
+      if (!Empty(to)) CopyPicture(picture, src, to, color, blend);
     }
   }
 }
@@ -619,8 +716,12 @@ void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect&
       TextTile& tile = entry.tiles[static_cast<size_t>(row) * entry.columns + col];
       if (!tile.drawn) DrawTile(text, entry, tile, left, top, w, h);
       tile.last_frame = frame_;
-      if (tile.texture)
-        Copy(tile.texture, {0, 0, w, h}, {x0, y0, x1 - x0, y1 - y0}, {1, 1, 1, text.color.a}, true);
+      SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+      if (!tile.pixels.empty() && to.w == tile.w && to.h == tile.h) {
+        if (Command* c = PixelsCall(tile.pixels.data(), tile.w, to, true)) c->fade = Channel(text.color.a);
+      } else if (tile.texture) {
+        Copy(tile.texture, {0, 0, w, h}, to, {1, 1, 1, text.color.a}, true);
+      }
     }
   }
 }
@@ -631,6 +732,11 @@ void SdlRenderer::DrawTile(const Text& text, TextEntry& entry, TextTile& tile, i
   SDL_Surface* surface = DrawTextTile(*fonts_, text, entry.shape, left, top, w, h);
   if (!surface) return;
   tile.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (surface_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    tile.pixels = PremultipliedPixels(surface);
+    tile.w = surface->w;
+    tile.h = surface->h;
+  }
   SDL_FreeSurface(surface);
   if (tile.texture) {
     SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);

@@ -16,7 +16,10 @@
 //
 // Drawing calls are kept until EndFrame and then run in order, leaving out whatever lies under an
 // opaque picture that covers the whole canvas (a window's own background); the software renderer also
-// keeps a darkened full-screen background as one picture.
+// keeps a darkened full-screen background as one picture. Given the surface it draws into, it blends
+// pictures drawn unscaled, their ready-made copies, texts and plain colours into it with loops of our
+// own (sdlblend), SDL's blitter being most of a busy frame; what SDL still draws (pies, scaled texts,
+// pictures not copied yet) is flushed from SDL's queue before ours, so the order of drawing stays.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +37,7 @@ struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 class SdlRenderer : public Renderer {
  public:
@@ -45,6 +49,10 @@ class SdlRenderer : public Renderer {
     int max_texture_size = 0;         // > 0: no texture larger than this (a test of tall texts)
     // The software renderer's ready-scaled, ready-tinted copies of pictures stay within this; 0: none.
     size_t picture_copy_bytes = 24u << 20;
+    // The surface a software renderer draws into (SDL_CreateSoftwareRenderer's), in ARGB8888 or
+    // RGB888: the copies are then kept as pixels and blended into it by our own loops.
+    SDL_Surface* surface = nullptr;
+    bool own_blending = true;  // false: everything through SDL even with a surface (to compare)
   };
   // Used when the renderer reports no limit, and as a cap on what it reports.
   static constexpr int kSafeTextureSize = 4096;
@@ -92,9 +100,14 @@ class SdlRenderer : public Renderer {
   // One drawing call, kept until EndFrame: what lies under an opaque picture that covers the whole
   // canvas is then never drawn, which matters to the software renderer.
   struct Command {
-    enum class Kind : std::uint8_t { Copy, Fill, Geometry } kind = Kind::Copy;
-    SDL_Texture* texture = nullptr;
-    int src[4] = {0, 0, 0, 0};  // x, y, w, h
+    // Pixels: premultiplied pixels (a picture's, a ready-made copy's, a text's) blended (or, opaque,
+    // copied) into the surface by us; so are Fills on a renderer with a surface.
+    enum class Kind : std::uint8_t { Copy, Fill, Geometry, Pixels } kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;         // Pixels: the picture the copy was made from
+    const std::uint32_t* pixels = nullptr;  // the copy's top-left pixel
+    int pitch = 0;                          // in pixels
+    std::uint8_t fade = 255;                // Pixels: the alpha they are blended at
+    int src[4] = {0, 0, 0, 0};              // x, y, w, h
     int dst[4] = {0, 0, 0, 0};
     int clip[4] = {0, 0, 0, 0};
     std::uint8_t rgba[4] = {255, 255, 255, 255};
@@ -107,8 +120,11 @@ class SdlRenderer : public Renderer {
   void DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color);
   void DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color, bool blend);
   void DrawPie(const Picture* picture, const SDL_FRect& dst, const Image& image, Color color);
-  void CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
+  void CopyPicture(const Picture& picture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
   void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
+  Command* PixelsCall(const std::uint32_t* first, int pitch, const SDL_Rect& dst, bool blend);
+  static void Name(Command& c, const SdlPictureCache::Request& r);
+  void ExecutePixels(const Command& c);
   void FillRect(const SDL_FRect& dst, Color color);
   SDL_FRect ToScreen(const Rect& rect) const;
   void Run();
@@ -127,6 +143,8 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<SdlFonts> fonts_;
   sdlfront::Skin skin_;
   bool software_ = false;
+  SDL_Surface* surface_ = nullptr;  // blended into directly; null: everything through SDL
+  bool sdl_queued_ = false;         // SDL may hold drawing not yet done on the surface
   int texture_limit_ = kSafeTextureSize;
   CanvasScaler scaler_;
   int output_w_ = 0, output_h_ = 0;

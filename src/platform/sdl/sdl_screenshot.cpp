@@ -18,6 +18,7 @@ SdlOffscreen::SdlOffscreen(int width, int height, SdlRenderer::Options options)
     return;
   }
   options.present = false;
+  options.surface = surface_;
   renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, std::move(options));
 }
 
