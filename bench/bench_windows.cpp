@@ -41,9 +41,9 @@
 #include "windows/cart_upgrade_window.h"
 #include "windows/dispatch_page.h"
 #include "windows/dispatch_row.h"
-#include "windows/offline_reward_window.h"
 #include "windows/how_to_play_window.h"
 #include "windows/lottery_window.h"
+#include "windows/offline_reward_window.h"
 #include "windows/ore_selling_window.h"
 #include "windows/sell_carts_dialog.h"
 #include "windows/sell_carts_window.h"
@@ -138,7 +138,7 @@ void BM_OpenCartUpgradeWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<升级矿车窗口>(); },
       [types] {
-        auto* w = Ui().IsOpen(升级矿车窗口::kPath) ? Ui().GetPanel<升级矿车窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<升级矿车窗口>();
         return w && w->List_Obj.size() == types;
       },
       [] { Ui().HidePanel<升级矿车窗口>(); });
@@ -152,7 +152,7 @@ void BM_OpenWarehouseUpgradeWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<升级仓库窗口>(); },
       [] {
-        auto* w = Ui().IsOpen(升级仓库窗口::kPath) ? Ui().GetPanel<升级仓库窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<升级仓库窗口>();
         return w && w->仓库信息 != nullptr;
       },
       [] { Ui().HidePanel<升级仓库窗口>(); });
@@ -166,7 +166,7 @@ void BM_OpenOreSellingWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<出售矿石窗口>(); },
       [] {
-        auto* w = Ui().IsOpen(出售矿石窗口::kPath) ? Ui().GetPanel<出售矿石窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<出售矿石窗口>();
         return w && w->价格增高 != nullptr;
       },
       [] { Ui().HidePanel<出售矿石窗口>(); });
@@ -182,7 +182,7 @@ void BM_OpenSellCartsWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<出售矿车窗口>(); },
       [types] {
-        auto* w = Ui().IsOpen(出售矿车窗口::kPath) ? Ui().GetPanel<出售矿车窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<出售矿车窗口>();
         return w && w->List_obj.size() == types;
       },
       [] { Ui().HidePanel<出售矿车窗口>(); });
@@ -375,7 +375,7 @@ void BM_OpenAchievementsWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<成就奖励窗口>(); },
       [rows] {
-        auto* w = Ui().IsOpen(成就奖励窗口::kPath) ? Ui().GetPanel<成就奖励窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<成就奖励窗口>();
         return w && w->List_Obj.size() == rows;
       },
       [] { Ui().HidePanel<成就奖励窗口>(); });
@@ -390,7 +390,7 @@ void BM_OpenOfflineRewardWindow(benchmark::State& state) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<挂机奖励窗口>(); },
       [] {
-        auto* w = Ui().IsOpen(挂机奖励窗口::kPath) ? Ui().GetPanel<挂机奖励窗口>() : nullptr;
+        auto* w = Ui().OpenPanel<挂机奖励窗口>();
         return w && w->挂机信息 != nullptr;
       },
       [] { Ui().HidePanel<挂机奖励窗口>(); });
@@ -476,7 +476,7 @@ void OpenPlain(benchmark::State& state, const char* control) {
   MeasureOpening(
       state, [] { Ui().ShowPanel<W>(); },
       [control] {
-        auto* w = Ui().IsOpen(W::kPath) ? Ui().GetPanel<W>() : nullptr;
+        auto* w = Ui().OpenPanel<W>();
         return w && w->ControlsGathered() && w->node().FindDescendant(control);
       },
       [] { Ui().HidePanel<W>(); });

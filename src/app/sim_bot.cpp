@@ -65,16 +65,14 @@ void Close(std::string& open) {
 // other one closed, opened now and waited for. Null when it never gets ready.
 template <class T>
 T* Open(std::string& open, const std::function<bool(T*)>& ready) {
-  if (open == T::kPath && Ui().IsOpen(T::kPath)) {
-    if (T* w = Ui().GetPanel<T>(T::kPath); w && ready(w)) return w;
+  if (open == T::kPath) {
+    if (T* w = Ui().OpenPanel<T>(); w && ready(w)) return w;
   }
   Close(open);
   Ui().ShowPanel<T>(std::string(T::kPath), 枚举_UI层级::Mid);
   open = T::kPath;
   for (int i = 0; i < kWaitFrames; ++i) {
-    if (Ui().IsOpen(T::kPath)) {
-      if (T* w = Ui().GetPanel<T>(T::kPath); w && ready(w)) return w;
-    }
+    if (T* w = Ui().OpenPanel<T>(); w && ready(w)) return w;
     Frame();
   }
   return nullptr;

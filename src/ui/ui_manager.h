@@ -89,6 +89,12 @@ class Mod_ui管理器 {
   T* GetPanel() {
     return GetPanel<T>(std::string(T::kPath));
   }
+  // The panel of T if it is open, else null: for a caller that waits for it to arrive, so a panel
+  // still on its way is no warning.
+  template <class T>
+  T* OpenPanel() {
+    return dynamic_cast<T*>(Find(std::string(T::kPath)));
+  }
   Node* GetLayerFather(枚举_UI层级 layer) const;
   // Adds a listener of one input-event kind to a control's object.
   static void Fun_自定义事件(Component& control, PointerKind type,

@@ -56,7 +56,7 @@ class SellCartsTest : public SitePanelsTest {
     ASSERT_TRUE(Ui().IsOpen(出售矿车窗口::kPath));
   }
   static 出售矿车窗口* Window() { return Ui().GetPanel<出售矿车窗口>(); }
-  static 出售矿车* Dialog() { return Ui().IsOpen(出售矿车::kPath) ? Ui().GetPanel<出售矿车>() : nullptr; }
+  static 出售矿车* Dialog() { return Ui().OpenPanel<出售矿车>(); }
   static Node* Row(std::int32_t id) { return Find("矿车显示_" + std::to_string(id)); }
   static std::string RowText(std::int32_t id, const std::string& name) {
     Node* row = Row(id);
