@@ -157,7 +157,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   if (options_.max_texture_size > 0) texture_limit_ = std::min(texture_limit_, options_.max_texture_size);
   // A graphics chip scales and tints for free; only the software renderer gains from copies.
   if (SDL_Surface* s = options_.surface;
-      software_ && s && !SDL_MUSTLOCK(s) &&
+      options_.own_blending && software_ && s && !SDL_MUSTLOCK(s) &&
       (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888)) {
     surface_ = s;
   }
