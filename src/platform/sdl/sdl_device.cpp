@@ -26,8 +26,8 @@ bool SdlDevice::IsAndroid() const {
 
 bool SdlDevice::HasPermission([[maybe_unused]] const std::string& permission) const {
 #ifdef __ANDROID__
-  // SDL asks only by requesting; a permission already held is granted at once without a prompt.
-  return SDL_AndroidRequestPermission(permission.c_str()) == SDL_TRUE;
+  // Looking must not ask: a check through SDL's request would prompt, and the request after it again.
+  return granted_.contains(permission);
 #else
   return true;
 #endif
@@ -35,7 +35,7 @@ bool SdlDevice::HasPermission([[maybe_unused]] const std::string& permission) co
 
 void SdlDevice::RequestPermission([[maybe_unused]] const std::string& permission) {
 #ifdef __ANDROID__
-  SDL_AndroidRequestPermission(permission.c_str());
+  if (SDL_AndroidRequestPermission(permission.c_str()) == SDL_TRUE) granted_.insert(permission);
 #endif
 }
 

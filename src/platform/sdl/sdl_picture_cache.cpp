@@ -111,7 +111,8 @@ std::vector<SdlPictureCache::Part> SdlPictureCache::FindParts(const std::vector<
 size_t SdlPictureCache::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.source);
   for (int v : k.piece) h = Mix(h, static_cast<size_t>(v));
-  h = Mix(h, static_cast<size_t>(k.w) << 32 | static_cast<unsigned>(k.h));
+  h = Mix(Mix(h, static_cast<size_t>(k.w)),
+          static_cast<size_t>(k.h));  // no 64-bit shift: phones may be 32-bit
   std::uint32_t rgba = 0;
   for (std::uint8_t c : k.rgba) rgba = rgba << 8 | c;
   return Mix(h, rgba);
