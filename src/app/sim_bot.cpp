@@ -108,8 +108,7 @@ double CycleSeconds(const Zdy_矿车信息& t) {
 }
 
 std::int64_t CartsOf(std::int32_t id) {
-  auto it = 派遣().Dict.find(id);
-  return it == 派遣().Dict.end() ? 0 : it->second.总派遣数量;
+  return 派遣().Fun_派遣数量(id);
 }
 
 // Ore per second the carts bring and gold per second their freight costs, with one type changed.

@@ -96,10 +96,7 @@ std::string TimelineRow(double mark) {
       << 玩家().Date.当前山体ID;
   const Zdy_山体信息* site = 山体().Fun_当前山体();
   row << ',' << (site ? Plain(site->已挖取Ex) : "0") << ',' << (site ? Plain(site->山体大小Ex) : "0");
-  for (const auto& [id, t] : 矿车().Date) {
-    auto it = 派遣().Dict.find(id);
-    row << ',' << (it == 派遣().Dict.end() ? 0 : it->second.总派遣数量);
-  }
+  for (const auto& [id, t] : 矿车().Date) row << ',' << 派遣().Fun_派遣数量(id);
   for (const auto& [id, t] : 矿车().Date) row << ',' << t.矿车等级;
   const auto& m = 商人().Date;
   row << ',' << 仓库().Date.仓库等级 << ',' << m.商人等级 << ',' << m.商人数量 << ',' << std::setprecision(3)

@@ -118,9 +118,7 @@ std::int64_t 派遣::Fun_加载数量(std::int32_t 矿车ID) const {
 }
 
 std::int64_t 派遣::Fun_可显示上限(std::int32_t 矿车ID) const {
-  auto it = Dict_派遣信息.find(矿车ID);
-  std::int64_t inService = it == Dict_派遣信息.end() ? 0 : it->second.总派遣数量;
-  return std::clamp<std::int64_t>(inService, 0, Fleet().最大显示数);
+  return std::clamp<std::int64_t>(Fleet().Fun_派遣数量(矿车ID), 0, Fleet().最大显示数);
 }
 
 void 派遣::Fun_添加可显示矿车(Zdy_矿车信息& 矿车信息, std::int64_t 添加数量) {

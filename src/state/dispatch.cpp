@@ -86,6 +86,11 @@ void Date_派遣信息::Fun_出售矿车(std::int32_t 矿车ID, std::int32_t 出
   if (it->second.总派遣数量 <= 0) it->second.总派遣数量 = 0;
 }
 
+std::int64_t Date_派遣信息::Fun_派遣数量(std::int32_t 矿车ID) const {
+  auto it = Dict.find(矿车ID);
+  return it == Dict.end() ? 0 : it->second.总派遣数量;
+}
+
 BigInt Date_派遣信息::Fun_获取总矿车数量() const {
   BigInt total = 0;
   for (const auto& [id, record] : Dict) total += record.总派遣数量;

@@ -35,6 +35,8 @@ class Date_派遣信息 {
   void Fun_存档补偿();
   void Fun_派遣矿车(std::int32_t 矿车ID, std::int32_t 派遣数量);
   void Fun_出售矿车(std::int32_t 矿车ID, std::int32_t 出售数量);
+  // Carts of a type in service; looking never adds a record (a type whose data could not be read).
+  std::int64_t Fun_派遣数量(std::int32_t 矿车ID) const;
   BigInt Fun_获取总矿车数量() const;
   BigInt Fun_获取总装载量() const;
   BigInt Fun_获取运费() const;

@@ -133,6 +133,12 @@ std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, 
   return value;
 }
 
+std::optional<std::int64_t> Mod_方法::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(等级, std::int64_t{步数}, &target)) return std::nullopt;
+  return target;
+}
+
 std::string Mod_方法::Fun_随机生成字母(int Length) {
   std::string letters;
   for (int i = 0; i < Length; ++i) letters += static_cast<char>('A' + Rng().Range(0, 26));

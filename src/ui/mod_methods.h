@@ -34,6 +34,9 @@ struct Mod_方法 {
   // is nothing, so the caller stops before it changes anything. Negative numbers are read: callers that
   // take none refuse them themselves.
   static std::optional<std::int32_t> Fun_读取整数(std::string_view text, std::int32_t 默认值);
+  // A level after a step the player typed, or nothing when the sum leaves 64 bits (the window then
+  // refuses without changing anything).
+  static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t 步数);
 
   static std::string Fun_随机生成字母(int Length);
   // True with a chance of a percent.

@@ -59,12 +59,6 @@ void 升级矿车模板::Fun_更新信息() {
   }
 }
 
-std::optional<std::int64_t> 升级矿车模板::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {
-  std::int64_t target = 0;
-  if (__builtin_add_overflow(等级, std::int64_t{步数}, &target)) return std::nullopt;
-  return target;
-}
-
 void 升级矿车模板::Fun_一键升级() {
   if (!矿车信息) return;
   Zdy_矿车信息& r = *矿车信息;
@@ -82,7 +76,7 @@ void 升级矿车模板::Fun_一键升级() {
     return;
   }
   // A level that wrapped would make the price negative and pay the player.
-  std::optional<std::int64_t> target = Fun_目标等级(r.矿车等级, *step);
+  std::optional<std::int64_t> target = Mod_方法::Fun_目标等级(r.矿车等级, *step);
   if (!target) {
     Fun_按钮可用();
     devlog::Warn("矿车{}的等级{}加{}超出范围, 不升级", r.矿车ID, r.矿车等级, *step);

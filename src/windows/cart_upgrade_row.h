@@ -29,9 +29,6 @@ class 升级矿车模板 : public Mod_ui基类 {
   void Fun_一键升级();
   void Fun_查看详情();
 
-  // The level a step leads to, or nothing when it would leave the 64-bit level.
-  static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t 步数);
-
   Zdy_矿车信息* 矿车信息 = nullptr;
   Zdy_玩家信息* 玩家信息 = nullptr;
 

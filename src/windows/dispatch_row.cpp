@@ -69,11 +69,7 @@ void 派遣模板::Fun_回收() {
 }
 
 std::int64_t 派遣模板::Fun_派遣数量() const {
-  if (!矿车信息) return 0;
-  // find, not []: looking must not add a record for a type whose dispatch data could not be read.
-  const auto& fleet = 派遣().Dict;
-  auto it = fleet.find(矿车信息->矿车ID);
-  return it == fleet.end() ? 0 : it->second.总派遣数量;
+  return 矿车信息 ? 派遣().Fun_派遣数量(矿车信息->矿车ID) : 0;
 }
 
 void 派遣模板::Fun_更新数量(Event_更新数量&) {

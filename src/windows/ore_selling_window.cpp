@@ -169,11 +169,6 @@ void 出售矿石窗口::Fun_减少出售时间() {
   Fun_更新UI();
 }
 
-std::optional<std::int64_t> 出售矿石窗口::Fun_目标等级(std::int64_t 等级, std::int32_t step) {
-  if (step > 0 && 等级 > std::numeric_limits<std::int64_t>::max() - step) return std::nullopt;
-  return 等级 + step;
-}
-
 void 出售矿石窗口::Fun_一键升级() {
   auto* field = Fun_Get控件<InputField>("InputField_提升等级");
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
@@ -185,7 +180,7 @@ void 出售矿石窗口::Fun_一键升级() {
     return;
   }
   // A wrapped level would be negative, and so would its price: the player would be paid to upgrade.
-  const auto target = Fun_目标等级(商人信息.商人等级, *step);
+  const auto target = Mod_方法::Fun_目标等级(商人信息.商人等级, *step);
   if (!target) {
     Say("商人等级已到上限，无法再升级");
     return;

@@ -45,8 +45,6 @@ class 出售矿石窗口 : public Mod_ui基类 {
   void Fun_效率翻倍();
   void Fun_价格增高();
 
-  // The level a bulk level-up of step levels reaches, or nothing when it would leave 64 bits.
-  static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t step);
   // The price a re-roll draws: 1 to 20, the higher the rarer (weight 21 − price).
   static std::int32_t Fun_随机价格();
 

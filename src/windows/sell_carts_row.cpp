@@ -11,9 +11,7 @@
 CARTLINE_PANEL(矿车显示);
 
 std::int64_t 矿车显示::Fun_在役数量(std::int32_t 矿车ID) {
-  const auto& table = 派遣().Dict;
-  auto it = table.find(矿车ID);
-  return it == table.end() ? 0 : it->second.总派遣数量;
+  return 派遣().Fun_派遣数量(矿车ID);
 }
 
 void 矿车显示::Fun_初始化(Zdy_矿车信息& 信息) {

@@ -96,7 +96,7 @@ void 升级仓库窗口::Fun_升级仓库() {
   const auto step = Mod_方法::Fun_读取整数(Fun_输入("InputField_输入等级"), k默认等级);
   if (!step) return;
   // No level lies beyond 64 bits: a step past the top is out of range like a number too long.
-  const auto target = Fun_目标等级(仓库信息->仓库等级, *step);
+  const auto target = Mod_方法::Fun_目标等级(仓库信息->仓库等级, *step);
   if (*step > 0 && !target) {
     devlog::Warn("仓库等级{} + {}超出范围", 仓库信息->仓库等级, *step);
     return;
@@ -146,12 +146,6 @@ void 升级仓库窗口::Fun_增加容量() {
   w.增加容量Ex += w.最大容量Ex / 2;
   w.最大容量Ex = store.Fun_升级增加容量(w.仓库等级);
   Fun_发送更新事件();
-}
-
-std::optional<std::int64_t> 升级仓库窗口::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {
-  std::int64_t target = 0;
-  if (__builtin_add_overflow(等级, static_cast<std::int64_t>(步数), &target)) return std::nullopt;
-  return target;
 }
 
 void 升级仓库窗口::Fun_发送更新事件() {

@@ -42,9 +42,6 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // events only, so that a video that ends after the window closed still pays.
   static void Fun_增加容量();
 
-  // The level a step leads to, or nothing when the sum leaves 64 bits (a wrapped level would have a
-  // negative price and pay the player).
-  static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t 步数);
   // What the window sends after a level-up, an exchange or a boost.
   static void Fun_发送更新事件();
 

@@ -252,9 +252,9 @@ TEST_F(CartUpgradeTest, AStepThatWouldOverflowTheLevelIsRefused) {
   EXPECT_TRUE(UpgradeButton(1)->interactable);
   EXPECT_EQ(levelEvents_, 0);
   // The step that just fits is priced as any other.
-  EXPECT_EQ(升级矿车模板::Fun_目标等级(top, 50), std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(升级矿车模板::Fun_目标等级(top, 51), std::nullopt);
-  EXPECT_EQ(升级矿车模板::Fun_目标等级(5, -10), -5);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(top, 50), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(Mod_方法::Fun_目标等级(top, 51), std::nullopt);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(5, -10), -5);
 }
 
 TEST_F(CartUpgradeTest, TheLastStepComesBackWithTheWindowUnlessItIsTheDefault) {

@@ -359,9 +359,9 @@ TEST_F(OreSellingTest, TooLittleGoldNamesThePriceOfTheTargetAndTheButtonComesBac
 // A wrapped level would be negative and so would its price: the gold setter would pay the player.
 TEST_F(OreSellingTest, ALevelThatWouldLeaveSixtyFourBitsIsRefused) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  EXPECT_EQ(出售矿石窗口::Fun_目标等级(kMax - 100, 100), kMax);
-  EXPECT_EQ(出售矿石窗口::Fun_目标等级(kMax - 99, 100), std::nullopt);
-  EXPECT_EQ(出售矿石窗口::Fun_目标等级(kMax, 1), std::nullopt);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMax - 100, 100), kMax);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMax - 99, 100), std::nullopt);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMax, 1), std::nullopt);
   M().商人等级 = kMax - 5;
   Open();
   const BigInt gold = Gold();

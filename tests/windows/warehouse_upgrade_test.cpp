@@ -274,11 +274,11 @@ TEST_F(WarehouseUpgradeTest, TheLargestLevelItselfCanBeReachedWhenPaidFor) {
 }
 
 TEST_F(WarehouseUpgradeTest, TheTargetLevelIsRefusedOnlyWhereTheSumLeaves64Bits) {
-  EXPECT_EQ(升级仓库窗口::Fun_目标等级(1, 100), 101);
-  EXPECT_EQ(升级仓库窗口::Fun_目标等级(kMaxLevel - 5, 5), kMaxLevel);
-  EXPECT_EQ(升级仓库窗口::Fun_目标等级(kMaxLevel - 5, 6), std::nullopt);
-  EXPECT_EQ(升级仓库窗口::Fun_目标等级(kMaxLevel, std::numeric_limits<std::int32_t>::max()), std::nullopt);
-  EXPECT_EQ(升级仓库窗口::Fun_目标等级(1, -5), -4);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(1, 100), 101);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMaxLevel - 5, 5), kMaxLevel);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMaxLevel - 5, 6), std::nullopt);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(kMaxLevel, std::numeric_limits<std::int32_t>::max()), std::nullopt);
+  EXPECT_EQ(Mod_方法::Fun_目标等级(1, -5), -4);
 }
 
 // The button shows its busy label until the pause after the action; then the three events go out and
