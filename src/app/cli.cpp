@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -9,9 +10,9 @@
 #include "app/economy_tool.h"
 #include "app/game_main.h"
 #include "app/game_run.h"
+#include "app/path_tool.h"
 #include "app/save_transfer.h"
 #include "app/simulate.h"
-#include "app/path_tool.h"
 #include "platform/assets.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
@@ -55,6 +56,19 @@ void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed,
   saves.SetReadOnly(readOnly);
   saves.SetClock(
       [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
+}
+
+bool Within(const fs::path& inner, const fs::path& outer) {
+  const fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
+  auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+  return end == b.end();
+}
+
+// The simulator works on a copy in OUT/save and writes its files into OUT: neither may reach the save
+// it starts from (continuing a run's own OUT/save into the same OUT would wipe it before copying).
+bool WouldWriteInto(const fs::path& out, const fs::path& save) {
+  const fs::path work = out / "save";
+  return Within(out, save) || Within(work, save) || Within(save, work);
 }
 
 fs::path DataFolder(const std::string& option, const Device& device) {
@@ -262,8 +276,9 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       if (!sim.data_dir.empty() && !fs::is_directory(sim.data_dir)) {
         throw CLI::ValidationError("--data-dir", "no such folder: " + sim.data_dir);
       }
-      if (!sim.data_dir.empty() && fs::weakly_canonical(sim.out) == fs::weakly_canonical(sim.data_dir)) {
-        throw CLI::ValidationError("--out", "must not be the save folder itself");
+      if (!sim.data_dir.empty() && WouldWriteInto(sim.out, sim.data_dir)) {
+        throw CLI::ValidationError("--out", "must not lie in the save folder nor hold it as its save/: " +
+                                                sim.data_dir + " would be written over");
       }
     }
     if (path->parsed()) {

@@ -36,7 +36,8 @@ class SimulateTest : public ::testing::Test {
   }
   // A save made by the game itself: a few seconds of a new game.
   void MakeSave(const fs::path& folder) {
-    ASSERT_EQ(Run("--headless --agree --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string()).status,
+    ASSERT_EQ(Run("--headless --agree --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string())
+                  .status,
               0);
   }
   std::string State(const fs::path& folder) {
@@ -62,6 +63,24 @@ TEST_F(SimulateTest, BadArgumentsAreOneLineAndStatusTwo) {
     EXPECT_EQ(o.status, 2) << args;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << args << ": " << o.err;
     EXPECT_FALSE(fs::exists(dir_ / "out" / "timeline.csv")) << args;
+  }
+}
+
+TEST_F(SimulateTest, AnOutFolderThatWouldWriteIntoTheSaveIsRefusedAndTheSaveKept) {
+  const fs::path save = dir_ / "run" / "save";
+  MakeSave(save);
+  const auto before = Snapshot(save);
+  const fs::path outs[] = {
+      dir_ / "run",     // a run's own save continued into the same run: its copy would wipe it
+      save,             // the save folder itself
+      save / "deeper",  // inside it
+  };
+  for (const fs::path& out : outs) {
+    Outcome o =
+        Run("simulate --data-dir " + save.string() + " --hours 0.01 --no-charts --out " + out.string());
+    EXPECT_EQ(o.status, 2) << out;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << out << ": " << o.err;
+    EXPECT_EQ(Snapshot(save), before) << out;
   }
 }
 
