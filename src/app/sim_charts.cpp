@@ -39,6 +39,20 @@ int DecadesPerLabel(double decades) {
   return 200;
 }
 
+// PLplot's drivers are plug-ins found at run time; without one, plinit would ask on standard input
+// for another device and end the program, so the charts are given up with a reason instead.
+bool HasDevice(const std::string& name) {
+  int count = 128;
+  std::vector<const char*> menu(count), devices(count);
+  const char** menuList = menu.data();
+  const char** deviceList = devices.data();
+  plgFileDevs(&menuList, &deviceList, &count);
+  for (int i = 0; i < count; ++i) {
+    if (deviceList[i] && name == deviceList[i]) return true;
+  }
+  return false;
+}
+
 void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::string& device,
              const std::string& file) {
   plsdev(device.c_str());
@@ -152,6 +166,10 @@ std::string DrawCharts(const std::vector<SimSample>& samples, const std::filesys
         {"商人等级", [](const SimSample& s) { return s.merchant_level; }, 5}}},
   };
   if (samples.empty()) return "no samples to chart";
+  for (const char* device : {"pngcairo", "svgcairo"}) {
+    if (!HasDevice(device))
+      return std::string("PLplot has no ") + device + " driver (package plplot-driver-cairo)";
+  }
   for (const Chart& c : charts) {
     DrawOne(c, samples, "pngcairo", (folder / (std::string(c.file) + ".png")).string());
     DrawOne(c, samples, "svgcairo", (folder / (std::string(c.file) + ".svg")).string());
