@@ -37,6 +37,18 @@ std::string ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A store's file as start-up would take it: the file, or its backup when the file is gone or is no
+// JSON (a recovery cut short); nothing when neither is there.
+std::optional<std::string> StoreText(const fs::path& file) {
+  for (const fs::path& p : {file, BackupPath(file)}) {
+    if (!fs::is_regular_file(p)) continue;
+    std::string text = ReadAll(p);
+    if (Json::accept(text)) return text;
+  }
+  if (fs::is_regular_file(file)) return ReadAll(file);  // damaged and no backup: the import refuses it
+  return std::nullopt;
+}
+
 std::string Base64(const std::string& bytes) {
   using It = bai::base64_from_binary<bai::transform_width<std::string::const_iterator, 6, 8>>;
   std::string text(It(bytes.begin()), It(bytes.end()));
@@ -149,7 +161,7 @@ std::optional<std::string> Unreadable(const std::map<std::string, std::string>& 
 std::string ExportSave(const fs::path& folder) {
   Json bundle = {{"files", Json::object()}};
   for (const std::string& name : StoreFiles()) {
-    if (fs::is_regular_file(folder / name)) bundle["files"][name] = ReadAll(folder / name);
+    if (auto text = StoreText(folder / name)) bundle["files"][name] = *text;
   }
   if (bundle["files"].empty()) throw std::runtime_error("there is no saved game in " + folder.string());
   const std::string json = bundle.dump();
@@ -173,12 +185,14 @@ ImportResult ImportSave(const fs::path& folder, const std::string& text, std::in
   fs::create_directories(folder);
   ImportResult result;
   const fs::path aside = folder / ("before-import-" + std::to_string(unixNow));
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || !(name.ends_with(".json") || name.ends_with(".json.bak"))) continue;
-    fs::create_directories(aside);
-    fs::rename(entry.path(), aside / name);
-    result.moved_to = aside;
+  // Only the store files and their backups: the player identifier and the log stay where they are.
+  for (const std::string& name : StoreFiles()) {
+    for (const fs::path& p : {folder / name, BackupPath(folder / name)}) {
+      if (!fs::is_regular_file(p)) continue;
+      fs::create_directories(aside);
+      fs::rename(p, aside / p.filename());
+      result.moved_to = aside;
+    }
   }
   for (const auto& [name, text] : bundle.files) WriteFileAtomic(folder / name, text);
   return result;

@@ -132,6 +132,26 @@ TEST_F(SimulateTest, AnExportedSaveImportedIntoAnEmptyFolderReadsTheSame) {
   EXPECT_EQ(State(dir_ / "copy"), State(dir_ / "save"));
 }
 
+TEST_F(SimulateTest, AnExportTakesWhatStartUpWouldAndAnImportLeavesTheIdentifierAlone) {
+  MakeSave(dir_ / "save");
+  const std::string expected = State(dir_ / "save");
+  // A recovery cut short: the warehouse only in its backup, which start-up reads.
+  const fs::path warehouse = dir_ / "save" / "Warehouseinformation.json";
+  fs::rename(warehouse, fs::path(warehouse.string() + ".bak"));
+  ASSERT_EQ(State(dir_ / "save"), expected);
+  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::ofstream(dir_ / "text.txt") << text.out;
+  MakeSave(dir_ / "copy");
+  std::ofstream(dir_ / "copy" / "userIdentifier.json")
+      << R"({"userIdentifier": "0123456789abcdef0123456789abcdef"})";
+  const std::string identifier = Read(dir_ / "copy" / "userIdentifier.json");
+  Outcome in = Run("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(State(dir_ / "copy"), expected);
+  EXPECT_EQ(Read(dir_ / "copy" / "userIdentifier.json"), identifier);
+}
+
 TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
   MakeSave(dir_ / "save");
   MakeSave(dir_ / "other");
@@ -162,6 +182,8 @@ TEST_F(SimulateTest, ADamagedOrForeignTextChangesNothing) {
   fs::create_directories(dir_ / "broken");
   fs::copy(dir_ / "save", dir_ / "broken", fs::copy_options::recursive);
   std::ofstream(dir_ / "broken" / "Playerinformation.json") << "{\"Playerinformation\": 5";
+  fs::remove(dir_ / "broken" /
+             "Playerinformation.json.bak");  // else the export takes the backup, as start-up does
   std::string brokenPlayer = Run("export --data-dir " + (dir_ / "broken").string()).out;
   brokenPlayer.pop_back();
   std::string wrongSum = good;
