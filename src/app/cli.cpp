@@ -45,19 +45,6 @@ std::optional<std::string> CheckWritable(const fs::path& folder) {
   return std::nullopt;
 }
 
-// The shared set-up of every command that reads saves: clock, seed and save folder.
-void SetUpServices(const fs::path& folder, std::optional<std::uint64_t> seed,
-                   std::optional<std::int64_t> clock, bool readOnly) {
-  auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
-  if (clock) Mod_单例模式<WallClock>::GetInstance().Pin(*clock, [&loop] { return loop.Now(); });
-  if (seed) Mod_单例模式<Random>::GetInstance().Seed(*seed);
-  auto& saves = Mod_单例模式<SaveSerializer>::GetInstance();
-  saves.SetFolder(folder);
-  saves.SetReadOnly(readOnly);
-  saves.SetClock(
-      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
-}
-
 bool Within(const fs::path& inner, const fs::path& outer) {
   const fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
   auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());

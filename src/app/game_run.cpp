@@ -12,14 +12,18 @@
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
+#include "platform/random.h"
+#include "platform/save_serializer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/wall_clock.h"
 #include "platform/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/info_box.h"
+#include "ui/mod_singleton.h"
 #include "ui/panel_base.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
@@ -80,6 +84,18 @@ void AgreeForThePlayer() {
 void OpenTheGame(Main& game, bool agree) {
   if (agree) AgreeForThePlayer();
   OpenHomeScene(game);
+}
+
+void SetUpServices(const std::filesystem::path& folder, std::optional<std::uint64_t> seed,
+                   std::optional<std::int64_t> clock, bool readOnly) {
+  auto& loop = Mod_单例模式<FrameLoop>::GetInstance();
+  if (clock) Mod_单例模式<WallClock>::GetInstance().Pin(*clock, [&loop] { return loop.Now(); });
+  if (seed) Mod_单例模式<Random>::GetInstance().Seed(*seed);
+  auto& saves = Mod_单例模式<SaveSerializer>::GetInstance();
+  saves.SetFolder(folder);
+  saves.SetReadOnly(readOnly);
+  saves.SetClock(
+      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
 }
 
 int RunHeadless(const GameOptions& options, std::ostream& err) {

@@ -1,6 +1,7 @@
 #pragma once
 // Running the game itself: in a window, or headless on virtual time (optionally playing a script).
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ struct GameOptions {
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
 };
+
+// The set-up every command that reads saves shares: the clock pinned to game time from that moment
+// (when given), the seed (when given) and the save folder, writable or not.
+void SetUpServices(const std::filesystem::path& folder, std::optional<std::uint64_t> seed,
+                   std::optional<std::int64_t> clock, bool readOnly);
 
 class Main;
 // Opens the home scene with its consent screen; with agree, the policy's agree button is pressed on

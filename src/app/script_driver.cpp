@@ -353,24 +353,12 @@ Json DumpNode(const Node& node) {
   return j;
 }
 
-// The engine's own count of live objects where it keeps one; else the objects under the roots.
-template <class E>
-size_t NodeCount(E& engine) {
-  if constexpr (requires { engine.NodeCount(); }) {
-    return engine.NodeCount();
-  } else {
-    size_t n = 0;
-    WalkAll([&](Node&) { ++n; });
-    return n;
-  }
-}
-
 // What a window leaves behind when it closes: these return to their baseline after open and close.
 Json Counts() {
   return Json{{"timers", Mod_单例模式<FrameLoop>::GetInstance().PendingCount()},
               {"tweens", Engine().tweens().ActiveCount()},
               {"event_handlers", store::Bus().TotalCount()},
-              {"nodes", NodeCount(Engine())}};
+              {"nodes", Engine().NodeCount()}};
 }
 
 }  // namespace

@@ -67,16 +67,6 @@ std::vector<std::string> SetAside(const fs::path& folder) {
   return names;
 }
 
-void SetUpServices(const fs::path& folder, std::uint64_t seed, std::int64_t clock) {
-  Mod_单例模式<WallClock>::GetInstance().Pin(clock, [] { return Loop().Now(); });
-  Mod_单例模式<Random>::GetInstance().Seed(seed);
-  auto& saves = Mod_单例模式<SaveSerializer>::GetInstance();
-  saves.SetFolder(folder);
-  saves.SetReadOnly(false);
-  saves.SetClock(
-      [] { return static_cast<std::int64_t>(Mod_单例模式<WallClock>::GetInstance().NowSeconds()); });
-}
-
 std::string Plain(const BigInt& x) {
   return x.str();
 }
@@ -162,7 +152,7 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   }
   devlog::Init(outDir / "logs", spdlog::level::err);
   const std::int64_t clock = o.clock.value_or(static_cast<std::int64_t>(std::time(nullptr)));
-  SetUpServices(work, o.seed, clock);
+  SetUpServices(work, o.seed, clock, false);
   HeadlessDevice& device = Hooks().headless_device;
   Hooks().headless_ads.answer = AdAnswer::Reward;
   std::unique_ptr<Main> game;
