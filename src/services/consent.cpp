@@ -19,28 +19,8 @@ void 首页Main::OnCreate() {
                                                                     [](Mod_各种认证*) {});
 }
 
-void Mod_隐私政策窗口::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
-
-void Mod_隐私政策窗口::Fun_setText(const std::string& txt, std::function<void()> Fun_确定,
-                                   std::function<void()> Fun_取消, bool 是否首行, const std::string& 标题) {
-  if (auto* title = Fun_Get控件<Text>("Text_标题")) title->text = 标题;
-  Text* text = Fun_Get控件<Text>("Text_具体内容");
-  if (text) text->text = 确定框::Fun_正文(txt, 是否首行);
-  _Fun_确定 = std::move(Fun_确定);
-  _Fun_取消 = std::move(Fun_取消);
-  // By then the layout has wrapped the text and given it its height.
-  After(0.5, [this, text = Weak<Text>(text)] {
-    Node* content = node().FindBySuffix(kContentPath);
-    if (!content || !text) return;
-    content->rect.size_delta = {0, text->node().Size().y};
-  });
-}
-
 void Mod_隐私政策窗口::OnClick(const std::string& btnName) {
-  Mod_ui基类::OnClick(btnName);
+  Mod_ui基类::OnClick(btnName);  // the click sound; not the box's own closing
   std::function<void()> action;
   if (btnName == "Button_取消") {
     action = _Fun_取消;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/node.h"
+#include "ui/confirm_box.h"
 #include "ui/panel_base.h"
 
 // On the home scene's root object.
@@ -15,19 +16,11 @@ class 首页Main : public Component {
   void OnCreate() override;
 };
 
-// The policy window, a child of the consent panel. It is built like the confirm box, but pressing
-// either button only hides it, so that the panel can show it again.
-class Mod_隐私政策窗口 : public Mod_ui基类 {
+// The policy window, a child of the consent panel: a confirm box (its text, title and actions set the
+// same way), but pressing either button only hides it, so that the panel can show it again.
+class Mod_隐私政策窗口 : public 确定框 {
  public:
-  static constexpr const char* kContentPath = "确定框/具体内容/Scroll View/Viewport/Content";
-
-  void OnCreate() override;
   void OnClick(const std::string& btnName) override;
-  void Fun_setText(const std::string& txt, std::function<void()> Fun_确定, std::function<void()> Fun_取消,
-                   bool 是否首行, const std::string& 标题);
-
-  std::function<void()> _Fun_确定;
-  std::function<void()> _Fun_取消;
 };
 
 // The consent panel "隐私政策/隐私政策" on the Bot layer. It stays registered after the game has
