@@ -10,6 +10,7 @@
 
 #include "app/game_main.h"
 #include "app/instances.h"
+#include "bench_game.h"
 #include "bench_main.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -30,33 +31,18 @@ FrameLoop& Loop() {
 }
 
 // The program as it opens: the home scene with the policy window shown and its text fitted.
-class ConsentScreen {
+class ConsentScreen : public BenchGame {
  public:
-  explicit ConsentScreen(SdlOffscreen* offscreen) {
-    dir_ = fs::temp_directory_path() / ("cartline-bench-consent-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    ResetAllInstances();
-    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
-    Mod_单例模式<Random>::GetInstance().Seed(1);
-    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
+  explicit ConsentScreen(SdlOffscreen* offscreen) : BenchGame("consent") {
     if (offscreen) {
       Engine().SetTextMeasurer(offscreen->renderer()->MakeTextMeasurer());
     } else {
       Engine().SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
     }
-    SetUpGameUi();
-    game_ = std::make_unique<Main>(device_);
-    OpenHomeScene(*game_);
+    OpenHomeScene(MakeMain());
     if (offscreen) Engine().SetRenderer(offscreen->renderer());
     // The first frames: the panel arrives, the window shows, the scroll content takes the text's height.
     Loop().RunFor(1);
-  }
-  ~ConsentScreen() {
-    Engine().SetRenderer(nullptr);
-    store::Saves().Writer().Flush();
-    game_.reset();
-    ResetAllInstances();
-    fs::remove_all(dir_);
   }
 
   bool Showing() const {
@@ -65,11 +51,6 @@ class ConsentScreen {
     }
     return false;
   }
-
- private:
-  fs::path dir_;
-  HeadlessDevice device_;
-  std::unique_ptr<Main> game_;
 };
 
 void BM_ConsentFrame(benchmark::State& state) {

@@ -13,6 +13,7 @@
 
 #include "app/game_main.h"
 #include "app/instances.h"
+#include "bench_game.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/event_bus.h"
@@ -57,36 +58,12 @@ long ResidentKb() {
 }
 
 // The game as `cartline --headless` runs it, on a save folder of its own, with a fixed seed and clock.
-class World {
+class World : public BenchGame {
  public:
   // playerFile: the player record to start from (empty: a new game).
-  explicit World(const std::string& playerFile = "") {
-    dir_ = fs::temp_directory_path() / ("cartline-bench-scene-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    if (!playerFile.empty()) std::ofstream(dir_ / "Playerinformation.json") << playerFile;
-    Reset();
-    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
-    Mod_单例模式<Random>::GetInstance().Seed(1);
-    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
-    SetUpGameUi();
-    game_ = std::make_unique<Main>(device_);
-    game_->Start();
-  }
-  ~World() {
-    store::Saves().Writer().Flush();
-    game_.reset();
-    Reset();
-    fs::remove_all(dir_);
-  }
+  explicit World(const std::string& playerFile = "") : BenchGame("scene", playerFile) { Start(); }
   // The loading bar gone and every visible cart on the road.
   void Settle() { Loop().RunFor(3); }
-
- private:
-  static void Reset() { ResetAllInstances(); }
-
-  fs::path dir_;
-  HeadlessDevice device_;
-  std::unique_ptr<Main> game_;
 };
 
 size_t VisibleCarts() {

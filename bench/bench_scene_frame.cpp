@@ -12,6 +12,7 @@
 
 #include "app/game_main.h"
 #include "app/instances.h"
+#include "bench_game.h"
 #include "bench_main.h"
 #include "platform/device.h"
 #include "platform/event_bus.h"
@@ -44,20 +45,13 @@ FrameLoop& Loop() {
 
 // A new game as `cartline --headless` runs it, on a save folder of its own, the loading bar gone, the
 // welcome box closed (unless kept) and the carts on the road.
-class World {
+class World : public BenchGame {
  public:
   // second_type: visible carts of type 0 beside the new game's type 1 (before the scene reads the fleet).
-  explicit World(SdlOffscreen* offscreen = nullptr, std::int64_t second_type = 0, bool keep_welcome = false) {
-    dir_ = fs::temp_directory_path() / ("cartline-bench-frame-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    ResetAllInstances();
-    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
-    Mod_单例模式<Random>::GetInstance().Seed(1);
-    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
+  explicit World(SdlOffscreen* offscreen = nullptr, std::int64_t second_type = 0, bool keep_welcome = false)
+      : BenchGame("frame") {
     if (offscreen) Engine().SetTextMeasurer(offscreen->renderer()->MakeTextMeasurer());
-    SetUpGameUi();
-    game_ = std::make_unique<Main>(device_);
-    game_->Start();
+    Start();
     if (second_type > 0) 派遣().Dict[0].总派遣数量 = second_type;
     Loop().RunFor(3);
     if (!keep_welcome) CloseInfoBoxes();
@@ -66,14 +60,6 @@ class World {
       if (Node* bar = root->FindDescendant("顶部页面")) top_bar = bar->GetComponent<顶部页面>();
     }
   }
-  ~World() {
-    Engine().SetRenderer(nullptr);
-    store::Saves().Writer().Flush();
-    game_.reset();
-    ResetAllInstances();
-    fs::remove_all(dir_);
-  }
-
   顶部页面* top_bar = nullptr;
 
  private:
@@ -83,10 +69,6 @@ class World {
     }
     Loop().RunFor(1);  // the boxes shrink away
   }
-
-  fs::path dir_;
-  HeadlessDevice device_;
-  std::unique_ptr<Main> game_;
 };
 
 // 200 charges of 25 gold (each one big enough to be announced), then the frame they arrived in.

@@ -14,6 +14,7 @@
 
 #include "app/game_main.h"
 #include "app/instances.h"
+#include "bench_game.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/event_bus.h"
@@ -70,37 +71,14 @@ double CpuNow() {
 
 // A new game as `cartline --headless` runs it, on a save folder of its own, with a fixed seed and
 // clock, the loading bar gone and the carts on the road.
-class WindowsWorld {
+class WindowsWorld : public BenchGame {
  public:
-  WindowsWorld() {
-    dir_ = fs::temp_directory_path() / ("cartline-bench-windows-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    Reset();
-    Mod_单例模式<SaveSerializer>::GetInstance().SetFolder(dir_);
-    Mod_单例模式<Random>::GetInstance().Seed(1);
-    Mod_单例模式<WallClock>::GetInstance().Pin(1'800'000'000, [] { return Loop().Now(); });
-    SetUpGameUi();
-    game_ = std::make_unique<Main>(device_);
-    game_->Start();
+  WindowsWorld() : BenchGame("windows") {
+    Start();
     Loop().RunFor(3);
   }
-  ~WindowsWorld() {
-    store::Saves().Writer().Flush();
-    game_.reset();
-    Reset();
-    fs::remove_all(dir_);
-  }
-  WindowsWorld(const WindowsWorld&) = delete;
-  WindowsWorld& operator=(const WindowsWorld&) = delete;
 
   static void Frame() { Loop().Tick(FrameLoop::kHeadlessStep); }
-
- private:
-  static void Reset() { ResetAllInstances(); }
-
-  fs::path dir_;
-  HeadlessDevice device_;
-  std::unique_ptr<Main> game_;
 };
 
 // Opens a window and runs frames until ready() says it stands complete, timed by the thread's CPU
