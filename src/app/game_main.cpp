@@ -12,6 +12,7 @@
 #include "state/save_cycle.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_numbers.h"
 #include "ui/resources.h"
@@ -25,10 +26,6 @@ namespace {
 FrameLoop& Loop() {
   return Mod_单例模式<FrameLoop>::GetInstance();
 }
-void InfoBox(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-
 const char* const kGiftMessage =
     "<color=red>因为一些问题 导致存档问题 现在赠送您 66京金币 以及200个商人5000级商人 仓库1w级 "
     "矿车1w</color>";
@@ -126,7 +123,7 @@ void Main::Fun_初始界面加载() {
   Guang::Fun_创建(Engine());
   auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
   ui.ShowPanel<进度加载窗口>(进度加载窗口::kPath, 枚举_UI层级::System, [](进度加载窗口* window) {
-    window->Fun_初始化(2, [] { InfoBox("加群获得1000京金币兑换码，新手开发BUG很多……"); });
+    window->Fun_初始化(2, [] { feedback::Say("加群获得1000京金币兑换码，新手开发BUG很多……"); });
   });
   ui.ShowPanel<Game>("Game", 枚举_UI层级::Bot);
 }
@@ -182,7 +179,7 @@ void Main::Fun_存档清空_补偿存档() {
     return;
   }
   if (!version || *version == Date_玩家信息::版本号) return;
-  InfoBox("如果遇到蓝屏,就重启");
+  feedback::Say("如果遇到蓝屏,就重启");
   for (int attempt = 1;; ++attempt) {
     try {
       Fun_赠送存档();
@@ -223,7 +220,7 @@ void Main::Fun_重建玩家信息() {
       break;
     }
   }
-  InfoBox(kGiftMessage);
+  feedback::Say(kGiftMessage);
   try {
     玩家().Fun_存储数据();
     store::Saves().Writer().Flush();
@@ -247,7 +244,7 @@ void Main::GiveGift(std::int64_t merchantLevel, std::int64_t warehouseLevel, con
   // follows the merchant level from the next start-up on.
   auto& merchants = 商人().Date;
   merchants.商人等级 = std::max(merchants.商人等级, merchantLevel);
-  InfoBox(message);
+  feedback::Say(message);
   仓库().Date.仓库等级 = std::max(仓库().Date.仓库等级, warehouseLevel);
   仓库().Fun_数据修正();
   auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);

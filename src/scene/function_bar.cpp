@@ -8,6 +8,7 @@
 #include "services/ad_cooldown.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
@@ -15,10 +16,6 @@
 CARTLINE_PANEL(功能);
 
 namespace {
-
-void InfoBox(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
 
 // The windows behind the side buttons, by their template paths.
 const char* WindowOf(const std::string& btnName) {
@@ -46,8 +43,8 @@ void 功能::OnClick(const std::string& btnName) {
   } else if (btnName == "Button_保存存档") {
     Fun_保存存档();
   } else if (btnName == "Button_奖励金币_查看") {
-    InfoBox("获取当前装载量挖取二小时矿石，按3块钱 1立方米的价格出售，最终您能获取金币" +
-            Mod_方法::Fun_大额数值处理(Fun_奖励金币()));
+    feedback::Say("获取当前装载量挖取二小时矿石，按3块钱 1立方米的价格出售，最终您能获取金币" +
+                  Mod_方法::Fun_大额数值处理(Fun_奖励金币()));
   } else if (btnName == "Button_奖励金币") {
     Fun_领取金币();
   }
@@ -67,7 +64,7 @@ void 功能::Fun_领取金币() {
         *granted = Fun_奖励金币();
         玩家().Date.金币Ex(玩家().Date.金币Ex() + *granted);
       },
-      [granted] { InfoBox("最终获取金币" + Mod_方法::Fun_大额数值处理(*granted)); });
+      [granted] { feedback::Say("最终获取金币" + Mod_方法::Fun_大额数值处理(*granted)); });
 }
 
 void 功能::Fun_保存存档() {
@@ -78,7 +75,7 @@ void 功能::Fun_保存存档() {
   } catch (const std::exception& e) {
     devlog::Error("存档失败: {}", e.what());
   }
-  InfoBox("存档已保存!!!");
+  feedback::Say("存档已保存!!!");
 }
 
 void 功能::Fun_每秒检测() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/ui_manager.h"
 
@@ -31,7 +32,7 @@ void 菜单页面::OnClick(const std::string& btnName) {
   if (const char* window = WindowOf(btnName)) {
     Mod_单例模式<Mod_ui管理器>::GetInstance().ShowPanel<Mod_ui基类>(window, 枚举_UI层级::Mid);
   } else if (btnName == "Button_称号系统") {
-    Mod_单例模式<Mod_信息框>::GetInstance().SetText("还没写好,下次一定!!!");
+    feedback::Say("还没写好,下次一定!!!");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "state/global_flags.h"
 #include "state/mountains.h"
 #include "state/player.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
@@ -40,7 +41,7 @@ void 山体::OnFirstFrame() {
 
 void 山体::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_详情") Mod_单例模式<Mod_信息框>::GetInstance().SetText(kRageWarning);
+  if (btnName == "Button_详情") feedback::Say(kRageWarning);
 }
 
 void 山体::Fun_山体初始化(Event_山体初始化&) {

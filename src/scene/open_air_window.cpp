@@ -9,31 +9,21 @@
 #include "platform/widgets.h"
 #include "services/ad_cooldown.h"
 #include "state/all_stores.h"
-#include "ui/floating_text.h"
-#include "ui/info_box.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
+using feedback::Short;
+
 // A whole number from min to max, both included.
 int Between(int min, int max) {
   return Mod_单例模式<Random>::GetInstance().Range(min, max + 1);
 }
 
 }  // namespace
-
-void 露天仓库窗口::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
 
 void 露天仓库窗口::OnFirstFrame() {
   Fun_初始化();
@@ -43,9 +33,7 @@ void 露天仓库窗口::OnFirstFrame() {
 
 void 露天仓库窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  } else if (btnName == "Button_刷新页面") {
+  if (btnName == "Button_刷新页面") {
     Fun_初始化();
   } else if (btnName == "Button_正常提取") {
     Fun_提取矿石(false);
@@ -56,7 +44,7 @@ void 露天仓库窗口::OnClick(const std::string& btnName) {
       // closing the window needs the window.
       全部出售->Fun_播放广告([] { 露天仓库窗口::Fun_全部出售(); },
                              [self] {
-                               if (self) Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+                               if (self) self->Close();
                              });
     }
   } else if (btnName == "Button_刷新出售价格") {
@@ -78,9 +66,9 @@ std::string 露天仓库窗口::Fun_提取拒绝(const Zdy_仓库信息& w) {
 void 露天仓库窗口::Fun_初始化() {
   仓库信息 = &仓库().Date;
   const Zdy_仓库信息& w = *仓库信息;
-  SetText("Text_容量", fmt::format("已存放：{}m³", Big(w.超出容量Ex)));
+  SetText("Text_容量", fmt::format("已存放：{}m³", Short(w.超出容量Ex)));
   SetText("Text_损失", fmt::format("损失：{}%", kLossPercent));
-  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Big(FreeRoom(w))));
+  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Short(FreeRoom(w))));
   SetText("Text_提取数量", fmt::format("提取数量：{}m³", 0));
   SetText("Text_全部出售", fmt::format("全部出售【1m³ = {}￥】", 全局().G_露天出售价格));
 }
@@ -88,10 +76,10 @@ void 露天仓库窗口::Fun_初始化() {
 void 露天仓库窗口::Fun_提取矿石(bool 是否无损) {
   Zdy_仓库信息& w = 仓库().Date;
   const BigInt free = FreeRoom(w);
-  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Big(free)));
+  SetText("Text_仓库空闲", fmt::format("仓库空闲：{}㎡", Short(free)));
   // Nothing to move, or nowhere to put it: say why and leave everything as it is.
   if (std::string refusal = Fun_提取拒绝(w); !refusal.empty()) {
-    Say(refusal);
+    feedback::Say(refusal);
     return;
   }
   BigInt moved = std::min(free, w.超出容量Ex);
@@ -99,14 +87,14 @@ void 露天仓库窗口::Fun_提取矿石(bool 是否无损) {
   moved -= loss;  // of an odd amount the larger half arrives
   w.已存容量Ex(w.已存容量Ex() + moved);
   w.超出容量Ex = w.超出容量Ex - moved - loss;
-  Say(fmt::format("提取成功,已提取{}m³ 本次提取损失{}m³ 剩余{}m³未提取", Big(moved), Big(loss),
-                  Big(w.超出容量Ex)));
+  feedback::Say(fmt::format("提取成功,已提取{}m³ 本次提取损失{}m³ 剩余{}m³未提取", Short(moved), Short(loss),
+                            Short(w.超出容量Ex)));
   Fun_初始化();
 }
 
 bool 露天仓库窗口::Fun_是否有数量出售() {
   if (仓库().Date.超出容量Ex > 0) return true;
-  Say("露天矿场为0");
+  feedback::Say("露天矿场为0");
   return false;
 }
 
@@ -117,20 +105,17 @@ void 露天仓库窗口::Fun_全部出售() {
   auto& player = 玩家().Date;
   player.金币Ex(player.金币Ex() + gain);
   成就().Fun_增加进度(成就_收益, gain);
-  Say(fmt::format("最终出售{}m³  获利金额{}￥", Big(sold), Big(gain)));
+  feedback::Say(fmt::format("最终出售{}m³  获利金额{}￥", Short(sold), Short(gain)));
   w.超出容量Ex = 0;
 }
 
 void 露天仓库窗口::Fun_刷新价格() {
   auto& player = 玩家().Date;
   if (player.金币Ex() < Mod_数值::一亿) {
-    Say("当前金币不够!!!");
+    feedback::Say("当前金币不够!!!");
     return;
   }
-  Node* button = nullptr;
-  if (auto* b = Fun_Get控件<Button>("Button_刷新出售价格")) button = &b->node();
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText("金币-1亿", button, "E53C3C", 30, false,
-                                                枚举_飘字位置::centre);
+  Float("Button_刷新出售价格", "金币-1亿");
   player.金币Ex(player.金币Ex() - Mod_数值::一亿);
   std::vector<int> weights;
   for (int w = 20; w >= 1; --w) weights.push_back(w);
@@ -140,7 +125,7 @@ void 露天仓库窗口::Fun_刷新价格() {
     if (p >= 8) p = Between(10, 15);
   }
   全局().G_露天出售价格 = p;
-  if (p >= 12) Say(fmt::format("当前价格已经很不错了{}, 请不要太过于贪心?", p));
+  if (p >= 12) feedback::Say(fmt::format("当前价格已经很不错了{}, 请不要太过于贪心?", p));
   Fun_初始化();
 }
 

@@ -15,7 +15,6 @@ class 露天仓库窗口 : public Mod_ui基类 {
   static constexpr const char* kPath = "场景页面/露天仓库窗口";
   static constexpr int kLossPercent = 50;
 
-  void OnCreate() override;
   void OnFirstFrame() override;
   void OnClick(const std::string& btnName) override;
 

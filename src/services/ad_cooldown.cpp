@@ -6,6 +6,7 @@
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
 #include "services/guang.h"
+#include "ui/feedback.h"
 #include "ui/floating_text.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
@@ -134,9 +135,7 @@ void Mod_广告冷却::Fun_结果(const std::shared_ptr<请求>& r, int x) {
     if (r->控制 && r->刷新界面) r->刷新界面();
   } else if (Mod_广告冷却* c = r->控制.get(); c && !r->已提示失败) {
     r->已提示失败 = true;
-    if (Button* b = c->btn())
-      Mod_单例模式<Mod_飘字>::GetInstance().SetText(kFailText, &b->node(), "E53C3C", 30, false,
-                                                    枚举_飘字位置::centre);
+    if (Button* b = c->btn()) feedback::Float(kFailText, &b->node());
   }
   r->信息->已过时间 = 0;
   r->信息->时间戳 = Mod_方法::Fun_获取时间戳(true);

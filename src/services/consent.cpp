@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/confirm_box.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 #include "ui/resources.h"
@@ -60,8 +61,7 @@ void Mod_各种认证::Fun_隐私政策() {
   child->SetActive(true);
   std::string text = Mod_单例模式<Mod_资源加载>::GetInstance().Fun_同步加载文本("Res/隐私政策").value_or("");
   window->Fun_setText(
-      text, [this] { Fun_同意(); }, [] { Mod_单例模式<Mod_信息框>::GetInstance().SetText(kRefusal); }, true,
-      "隐私政策");
+      text, [this] { Fun_同意(); }, [] { feedback::Say(kRefusal); }, true, "隐私政策");
 }
 
 void Mod_各种认证::Fun_同意() {

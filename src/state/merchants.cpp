@@ -6,6 +6,7 @@
 #include "platform/dev_log.h"
 #include "state/economy.h"
 #include "state/store.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 
@@ -57,7 +58,7 @@ void Date_商人信息::Fun_初始化() {
   if (result.outcome == SaveSerializer::Outcome::Absent) Fun_初始化信息();
   if (result.outcome == SaveSerializer::Outcome::Failed) {
     // The one read error the player is told about: their income starts over.
-    Mod_单例模式<Mod_信息框>::GetInstance().SetText("商人信息读取错误");
+    feedback::Say("商人信息读取错误");
     Fun_初始化信息();
     devlog::Error("商人数据读取错误!");
   }

@@ -7,6 +7,7 @@
 #include "platform/dev_log.h"
 #include "state/all_stores.h"
 #include "state/store.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 
@@ -42,7 +43,7 @@ void RepairLoaded(Zdy_挂机信息& r) {
 }
 
 void TellPlayer(std::int64_t t, const BigInt& reward) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(
+  feedback::Say(
       "本次挂机" + std::to_string(t) + "秒 获得奖励" + Mod_方法::Fun_大额数值处理(reward) +
       "m³ 挂机时间低于100秒不计算在挂机范围内，最多获取8小时的挂机奖励，离线挖取的矿石不在计算到已挖取"
       "里面，也就是那个山还是得在线挖，请前往挂机奖励窗口领取奖励");

@@ -32,11 +32,6 @@ std::string 确定框::Fun_正文(const std::string& txt, bool 是否首行) {
   return 是否首行 ? "\u3000\u3000" + body : body;
 }
 
-void 确定框::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
-
 void 确定框::Fun_setText(const std::string& txt, std::function<void()> Fun_确定,
                          std::function<void()> Fun_取消, bool 是否首行, const std::string& 标题) {
   if (auto* title = Fun_Get控件<Text>("Text_标题")) title->text = 标题;
@@ -60,12 +55,12 @@ void 确定框::OnClick(const std::string& btnName) {
   if (btnName == "Button_取消") {
     // The box is on its way out before the caller reacts to the refusal.
     auto action = _Fun_取消;
-    HideMe();
+    Close();
     if (action) action();
   } else {
     auto action = _Fun_确定;
     if (action) action();
-    HideMe();
+    Close();
   }
 }
 

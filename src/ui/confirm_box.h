@@ -15,7 +15,6 @@ class 确定框 : public Mod_ui基类 {
   // the first line is indented. The privacy policy window shows its text the same way.
   static std::string Fun_正文(const std::string& txt, bool 是否首行);
 
-  void OnCreate() override;
   void OnClick(const std::string& btnName) override;
   void Fun_setText(const std::string& txt, std::function<void()> Fun_确定, std::function<void()> Fun_取消,
                    bool 是否首行, const std::string& 标题);

@@ -9,19 +9,6 @@
 
 CARTLINE_PANEL(信息框);
 
-void 信息框::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
-
-void 信息框::OnClick(const std::string& btnName) {
-  Mod_ui基类::OnClick(btnName);
-  if (btnName != "Button_关闭" && btnName != "Button_关闭2") return;
-  if (closing_) return;
-  closing_ = true;
-  HideMe();
-}
-
 void 信息框::Fun_setText(const std::string& str) {
   if (auto* text = Fun_Get控件<Text>("Text_内容")) text->text = str;
 }

@@ -7,15 +7,11 @@
 
 #include "ui/panel_base.h"
 
-// The box itself: "Text_内容" shows the message, "Button_关闭" and "Button_关闭2" close it.
+// The box itself: "Text_内容" shows the message; "Button_关闭" and "Button_关闭2" close it, as they
+// close every panel.
 class 信息框 : public Mod_ui基类 {
  public:
-  void OnCreate() override;
-  void OnClick(const std::string& btnName) override;
   void Fun_setText(const std::string& str);
-
- private:
-  bool closing_ = false;  // a second press while it shrinks does nothing more
 };
 
 class Mod_信息框 {

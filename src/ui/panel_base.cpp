@@ -3,6 +3,7 @@
 #include "platform/templates.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
+#include "ui/feedback.h"
 #include "ui/mod_singleton.h"
 #include "ui/sound.h"
 #include "ui/ui_manager.h"
@@ -18,6 +19,12 @@ void Mod_ui基类::OnCreate() {
 
 void Mod_ui基类::OnEnable() {
   Gather();
+  for (const BusyButton& busy : leftBusy_) RestoreButton(busy);
+  leftBusy_.clear();
+}
+
+void Mod_ui基类::OnDisable() {
+  SettleBusy();
 }
 
 void Mod_ui基类::Load(const Json& params) {
@@ -114,6 +121,7 @@ void Mod_ui基类::ShowMe() {
 }
 
 void Mod_ui基类::HideMe() {
+  SettleBusy();
   if (是否开启动画) {
     Fun_隐藏动画();
   } else {
@@ -129,6 +137,63 @@ void Mod_ui基类::OnClick(const std::string& btnName) {
   auto it = kSounds.find(btnName);
   Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效(it == kSounds.end() ? "点击声音" : it->second, false,
                                                      nullptr);
+  if (btnName == "Button_关闭" || btnName == "Button_关闭2") Close();
+}
+
+void Mod_ui基类::Busy(const std::string& buttonName, const std::string& busyLabel, double seconds,
+                      std::function<void(bool)> onRestore, BusyOrder order) {
+  auto* button = Fun_Get控件<Button>(buttonName);
+  if (!button) return;
+  std::vector<Text*> labels = button->node().GetComponentsInChildren<Text>(true);
+  BusyButton busy;
+  busy.button = button;
+  if (!labels.empty()) {
+    busy.label = labels.front();
+    busy.restLabel = labels.front()->text;
+    labels.front()->text = busyLabel;
+  }
+  button->interactable = false;
+  busy.onRestore = std::move(onRestore);
+  busy.order = order;
+  const Component* key = button;
+  busy.timer = After(seconds, [this, key] {
+    for (size_t i = 0; i < busy_.size(); ++i) {
+      if (busy_[i].button.get() == key) return EndBusy(i);
+    }
+  });
+  busy_.push_back(std::move(busy));
+}
+
+void Mod_ui基类::EndBusy(size_t index) {
+  BusyButton busy = std::move(busy_[index]);
+  busy_.erase(busy_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (busy.order == BusyOrder::ButtonFirst) RestoreButton(busy);
+  if (busy.onRestore) busy.onRestore(true);
+  if (busy.order == BusyOrder::OwedFirst) RestoreButton(busy);
+}
+
+void Mod_ui基类::RestoreButton(const BusyButton& busy) {
+  if (auto* label = dynamic_cast<Text*>(busy.label.get())) label->text = busy.restLabel;
+  if (auto* button = dynamic_cast<Button*>(busy.button.get())) button->interactable = true;
+}
+
+bool Mod_ui基类::SettleBusy() {
+  if (busy_.empty()) return false;
+  std::vector<BusyButton> owed = std::move(busy_);
+  busy_.clear();
+  for (BusyButton& busy : owed) {
+    engine().loop().Cancel(busy.timer);
+    if (busy.onRestore) busy.onRestore(false);
+    busy.onRestore = nullptr;
+    leftBusy_.push_back(std::move(busy));
+  }
+  return true;
+}
+
+void Mod_ui基类::Float(const std::string& controlName, const std::string& text) {
+  Node* at = nullptr;
+  if (auto* button = Fun_Get控件<Button>(controlName)) at = &button->node();
+  feedback::Float(text, at);
 }
 
 void Mod_ui基类::OnValueChanged(const std::string&, bool) {}

@@ -10,19 +10,22 @@
 // a nested panel: a descendant object that carries a panel of its own, with its subtree, belongs to
 // that panel, which hears its presses alone.
 //
+// Closing: "Button_关闭" (the ✕) and "Button_关闭2" (the bottom button) close any panel through
+// Close(), after the click sound; a window writes no close check of its own. Whether the panel pops in
+// and out is its template's business: {"type": "升级仓库窗口", "是否开启动画": true} in its components.
+//
 // Writing a window:
 //
 //   class 升级仓库窗口 : public Mod_ui基类 {
 //    public:
 //     static constexpr const char* kPath = "菜单页面/升级仓库窗口";  // ShowPanel<升级仓库窗口>()
-//     void OnCreate() override {
-//       Mod_ui基类::OnCreate();  // first: gathers the controls
+//     void OnFirstFrame() override {  // the controls are gathered by then
 //       SetText("Text_等级", "1级");
 //       SetInteractable("Button_升级", false);
 //     }
 //     void OnClick(const std::string& btnName) override {
-//       Mod_ui基类::OnClick(btnName);  // first: the click sound
-//       if (btnName == "Button_关闭") Close();
+//       Mod_ui基类::OnClick(btnName);  // first: the click sound, and the close buttons
+//       if (btnName == "Button_升级") Busy("Button_升级", "升级中……", 0.2);
 //     }
 //   };
 //   CARTLINE_PANEL(升级仓库窗口);  // in its .cpp: templates may now name "升级仓库窗口"
@@ -33,6 +36,7 @@
 // A panel whose object may be inactive when it is created finds its controls in its enable hook or on
 // its first frame instead: an OnEnable override runs Mod_ui基类::OnEnable() first (that is where such a
 // panel gathers), and OnFirstFrame always comes after the gathering.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +53,8 @@ class Mod_ui基类 : public Component {
   void OnCreate() override;
   // Gathers the controls on the first call if the creation hook could not (the object was inactive).
   void OnEnable() override;
+  // A busy button still in its pause settles here (see Busy).
+  void OnDisable() override;
   void Load(const Json& params) override;
 
   virtual void ShowMe();
@@ -87,6 +93,21 @@ class Mod_ui基类 : public Component {
   // Whether the button takes presses; a button that does not is drawn with its disabled tint.
   void SetInteractable(const std::string& buttonName, bool interactable);
 
+  // Where a busy button's owed work runs against its own restore when the pause is over.
+  enum class BusyOrder { ButtonFirst, OwedFirst };
+  // The button shows busyLabel and takes no presses for `seconds`; then it gets back the label it had
+  // and takes presses again, and onRestore(true) runs (after the button, or before it with OwedFirst).
+  // A panel that closes or is disabled within the pause (a row going back to the pool) owes only the
+  // work: onRestore(false) runs then, at once, and the button is left as it is until the panel is
+  // enabled again. The pause is the panel's own, so nothing runs on a panel that has gone.
+  void Busy(const std::string& buttonName, const std::string& busyLabel, double seconds,
+            std::function<void(bool open)> onRestore = nullptr, BusyOrder order = BusyOrder::ButtonFirst);
+  // Runs what every busy button in its pause still owes (onRestore(false)); whether there was any.
+  bool SettleBusy();
+
+  // Feedback over one of the panel's controls: the game's floating text, rising from its centre.
+  void Float(const std::string& controlName, const std::string& text);
+
   bool 是否开启动画 = false;
 
  protected:
@@ -118,6 +139,20 @@ class Mod_ui基类 : public Component {
     return nullptr;
   }
 
+  struct BusyButton {
+    Weak<Component> button;
+    Weak<Component> label;
+    std::string restLabel;
+    std::function<void(bool)> onRestore;
+    BusyOrder order = BusyOrder::ButtonFirst;
+    TimerId timer = 0;
+  };
+  void EndBusy(size_t index);
+  static void RestoreButton(const BusyButton& busy);
+
+  std::vector<BusyButton> busy_;
+  // Buttons whose panel closed while they were busy: they take presses again once it is enabled.
+  std::vector<BusyButton> leftBusy_;
   // Weak: a control whose object the panel destroyed since is no longer found.
   std::map<std::string, std::vector<Weak<Component>>> controlDic;
   std::string panel_name_;

@@ -9,13 +9,10 @@
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 
 namespace {
-
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
 
 void Show(Mod_ui基类& panel, const std::string& name, bool shown) {
   auto* image = panel.Fun_Get控件<Image>(name);
@@ -29,7 +26,7 @@ void 成就奖励模板::OnClick(const std::string& btnName) {
   if (btnName == "Button_领取成就奖励") {
     Fun_领取奖励();
   } else if (btnName == "Button_详情") {
-    if (const Zdy_成就信息* r = 成就信息()) Say(r->成就详情);
+    if (const Zdy_成就信息* r = 成就信息()) feedback::Say(r->成就详情);
   }
 }
 
@@ -103,7 +100,7 @@ void 成就奖励模板::Fun_领取奖励() {
   Zdy_成就信息* r = 成就信息();
   if (!r) return;
   if (r->已完目标 < r->成就目标) {
-    Say("还没有到达领取的条件哦!");
+    feedback::Say("还没有到达领取的条件哦!");
     return;
   }
   if (r->是否领取奖励) return;
@@ -111,7 +108,7 @@ void 成就奖励模板::Fun_领取奖励() {
   auto& player = 玩家().Date;
   player.金币Ex(player.金币Ex() + paid);
   r->是否领取奖励 = true;
-  Say(fmt::format("恭喜获得奖励 {}￥", paid));
+  feedback::Say(fmt::format("恭喜获得奖励 {}￥", paid));
   Fun_成就检测();
 }
 

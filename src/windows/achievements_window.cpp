@@ -7,7 +7,6 @@
 #include "windows/achievement_row.h"
 
 void 成就奖励窗口::OnCreate() {
-  是否开启动画 = true;
   Mod_ui基类::OnCreate();
   父对象 = node().FindBySuffix("Scroll View/Viewport/Content");
   if (!父对象) devlog::Warn("{} - 没有获取到这个控件", "Scroll View/Viewport/Content");
@@ -21,13 +20,6 @@ void 成就奖励窗口::OnFirstFrame() {
 void 成就奖励窗口::OnDestroy() {
   Fun_归还行();
   Mod_ui基类::OnDestroy();
-}
-
-void 成就奖励窗口::OnClick(const std::string& btnName) {
-  Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  }
 }
 
 void 成就奖励窗口::Fun_生成行() {

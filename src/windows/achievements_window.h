@@ -20,7 +20,6 @@ class 成就奖励窗口 : public Mod_ui基类 {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
-  void OnClick(const std::string& btnName) override;
 
   // Gives back the rows there are and asks the pool for one per achievement of today's set.
   void Fun_生成行();

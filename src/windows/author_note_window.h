@@ -6,5 +6,5 @@ class 作者的话 : public Mod_文本窗口 {
  public:
   static constexpr const char* kPath = "场景页面/作者的话";
   static constexpr const char* kText = "Res/作者的话";
-  作者的话() : Mod_文本窗口(kPath, kText) {}
+  作者的话() : Mod_文本窗口(kText) {}
 };

@@ -13,9 +13,6 @@ class 矿车详情窗口 : public Mod_ui基类 {
   static constexpr const char* kPath = "派遣页面/矿车详情窗口";
   static constexpr 枚举_UI层级 kLayer = 枚举_UI层级::System;
 
-  void OnCreate() override;
-  void OnClick(const std::string& btnName) override;
-
   // Fills the title and the nine lines of figures of this cart type.
   void SetText(const Zdy_矿车信息& 矿车信息);
   using Mod_ui基类::SetText;

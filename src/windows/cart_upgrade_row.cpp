@@ -6,25 +6,19 @@
 #include "platform/widgets.h"
 #include "state/all_stores.h"
 #include "state/events.h"
-#include "ui/floating_text.h"
-#include "ui/info_box.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_details_window.h"
 
 namespace {
 
+using feedback::Short;
+
 constexpr const char* kHelp =
     "自定义升级等级，在左边的输入框单击，输入你要升级的等级，输入范围<color=red>1-99999</color>，只能是整数，"
     "如果当前需要升级到100级，但是只能升级到90级，那么最终他也会升级，只不过是升级到90级。\n"
     "矿车十分重要，努力提高等级！！！";
-
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
 
 }  // namespace
 
@@ -35,15 +29,12 @@ void 升级矿车模板::OnClick(const std::string& btnName) {
   } else if (btnName == "Button_查看") {
     Fun_查看详情();
   } else if (btnName == "Button_提示") {
-    Say(kHelp);
+    feedback::Say(kHelp);
   }
 }
 
 void 升级矿车模板::Fun_初始化(Zdy_矿车信息& 信息) {
   矿车信息 = &信息;
-  玩家信息 = &玩家().Date;
-  // A row back from the pool lost its pending restore with everything else it owned.
-  Fun_按钮可用();
   Fun_更新信息();
 }
 
@@ -51,51 +42,36 @@ void 升级矿车模板::Fun_更新信息() {
   if (!矿车信息) return;
   const Zdy_矿车信息& r = *矿车信息;
   SetText("Text_矿车", r.矿车名称);
-  SetText("Text_等级", fmt::format("Lv{}", Big(BigInt(r.矿车等级))));
-  SetText("Text_价格", fmt::format("升级：{}￥", Big(矿车().Fun_升级所需金币(r.矿车ID, r.矿车等级))));
-  if (r.输入的等级_升级 != kDefaultStep) {
-    if (auto* field = Fun_Get控件<InputField>("InputField_输入等级"))
-      field->SetTextWithoutNotify(std::to_string(r.输入的等级_升级));
-  }
+  SetText("Text_等级", fmt::format("Lv{}", Short(BigInt(r.矿车等级))));
+  SetText("Text_价格", fmt::format("升级：{}￥", Short(矿车().Fun_升级所需金币(r.矿车ID, r.矿车等级))));
+  if (r.输入的等级_升级 != kDefaultStep)
+    Fun_Get控件<InputField>("InputField_输入等级")->SetTextWithoutNotify(std::to_string(r.输入的等级_升级));
 }
 
 void 升级矿车模板::Fun_一键升级() {
   if (!矿车信息) return;
   Zdy_矿车信息& r = *矿车信息;
   // Parse before anything changes: a text that is no 32-bit number stops here, silently.
-  auto* field = Fun_Get控件<InputField>("InputField_输入等级");
-  std::optional<std::int32_t> step = Mod_方法::Fun_读取整数(field ? field->text() : "", kDefaultStep);
-  if (!step) {
-    Fun_按钮可用();
-    return;
-  }
+  std::optional<std::int32_t> step =
+      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_输入等级")->text(), kDefaultStep);
+  if (!step) return;
   r.输入的等级_升级 = *step;
-  if (*step <= 0) {
-    Fun_按钮可用();
-    Say("输入的等级不能小于0");
-    return;
-  }
+  if (*step <= 0) return feedback::Say("输入的等级不能小于0");
   // A level that wrapped would make the price negative and pay the player.
   std::optional<std::int64_t> target = Mod_方法::Fun_目标等级(r.矿车等级, *step);
   if (!target) {
-    Fun_按钮可用();
     devlog::Warn("矿车{}的等级{}加{}超出范围, 不升级", r.矿车ID, r.矿车等级, *step);
     return;
   }
 
-  SetInteractable("Button_一键升级", false);
-  SetLabel("Button_一键升级", "升级中……");
-  After(kBusyTime, [this] { Fun_按钮可用(); });
+  Busy("Button_一键升级", kBusyLabel, kBusyTime);
 
   // The price of the target level alone: all the levels or none.
   const BigInt cost = 矿车().Fun_升级所需金币(r.矿车ID, *target);
   if (矿车().Fun_矿车升级(r, *target)) {
-    Node* button = nullptr;
-    if (auto* b = Fun_Get控件<Button>("Button_一键升级")) button = &b->node();
-    Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("升级成功,花费金币{}", Big(cost)), button,
-                                                  "E53C3C", 30, false, 枚举_飘字位置::centre);
+    Float("Button_一键升级", fmt::format("升级成功,花费金币{}", Short(cost)));
   } else {
-    Say(fmt::format("金币不足,请减少升级次数,需要的金币为{}", Big(cost)));
+    feedback::Say(fmt::format("金币不足,请减少升级次数,需要的金币为{}", Short(cost)));
   }
 
   Fun_更新信息();
@@ -110,11 +86,6 @@ void 升级矿车模板::Fun_查看详情() {
   Zdy_矿车信息* 信息 = 矿车信息;
   Mod_单例模式<Mod_ui管理器>::GetInstance().ShowPanel<矿车详情窗口>(
       [信息](矿车详情窗口* window) { window->SetText(*信息); }, this);
-}
-
-void 升级矿车模板::Fun_按钮可用() {
-  SetLabel("Button_一键升级", "一键升级");
-  SetInteractable("Button_一键升级", true);
 }
 
 CARTLINE_PANEL(升级矿车模板);

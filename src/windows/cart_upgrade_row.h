@@ -10,7 +10,6 @@
 #include "ui/panel_base.h"
 
 struct Zdy_矿车信息;
-struct Zdy_玩家信息;
 
 class 升级矿车模板 : public Mod_ui基类 {
  public:
@@ -19,6 +18,7 @@ class 升级矿车模板 : public Mod_ui基类 {
   // What an empty field stands for, and what the record holds for "nothing typed".
   static constexpr std::int32_t kDefaultStep = 100;
   static constexpr double kBusyTime = 0.2;
+  static constexpr const char* kBusyLabel = "升级中……";
 
   void OnClick(const std::string& btnName) override;
 
@@ -30,8 +30,4 @@ class 升级矿车模板 : public Mod_ui基类 {
   void Fun_查看详情();
 
   Zdy_矿车信息* 矿车信息 = nullptr;
-  Zdy_玩家信息* 玩家信息 = nullptr;
-
- private:
-  void Fun_按钮可用();
 };

@@ -7,7 +7,6 @@
 #include "windows/cart_upgrade_row.h"
 
 void 升级矿车窗口::OnCreate() {
-  是否开启动画 = true;
   Mod_ui基类::OnCreate();
   父对象 = node().FindBySuffix("Scroll View/Viewport/Content");
   if (!父对象) devlog::Warn("{} - 没有获取到这个控件", "Scroll View/Viewport/Content");
@@ -40,9 +39,7 @@ void 升级矿车窗口::OnDestroy() {
 
 void 升级矿车窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  } else if (btnName == "Button_停止升级") {
+  if (btnName == "Button_停止升级") {
     全局().G_是否停止升级 = true;
   }
 }

@@ -7,15 +7,15 @@
 
 #include "platform/widgets.h"
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/resources.h"
 #include "windows/dispatch_row.h"
 
 namespace {
 
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
+using feedback::Short;
+
 Mod_缓存池& Pool() {
   return Mod_单例模式<Mod_缓存池>::GetInstance();
 }
@@ -126,20 +126,20 @@ void 派遣页面::Fun_更新箭头() {
 }
 
 void 派遣页面::Fun_更新派遣数量(Event_更新派遣数量&) {
-  SetText("Text_标题",
-          fmt::format("矿车总量（{}/{}）", Big(派遣().Fun_获取总矿车数量()), Big(仓库().Date.最大可派遣)));
+  SetText("Text_标题", fmt::format("矿车总量（{}/{}）", Short(派遣().Fun_获取总矿车数量()),
+                                   Short(仓库().Date.最大可派遣)));
   Bus().Send<Event_更新数量>();
 }
 
 void 派遣页面::Fun_派遣详情更新(Event_派遣详情更新& e) {
   if (e.更新矿车总量) {
-    SetText("Text_矿车总量", fmt::format("矿车装载总量：{}m³", Big(派遣().Fun_获取总装载量())));
-    SetText("Text_矿车成本", fmt::format("矿车运费总和：{}￥", Big(派遣().Fun_获取运费())));
+    SetText("Text_矿车总量", fmt::format("矿车装载总量：{}m³", Short(派遣().Fun_获取总装载量())));
+    SetText("Text_矿车成本", fmt::format("矿车运费总和：{}￥", Short(派遣().Fun_获取运费())));
   }
   if (e.更新销售总量) {
     SetText("Text_出售效率",
             fmt::format("商人每{}秒出售总量：{}m³", Mod_方法::Fun_小数文本(商人().Date.出售时间),
-                        Big(商人().Fun_获取总出售数量())));
+                        Short(商人().Fun_获取总出售数量())));
   }
 }
 

@@ -6,22 +6,12 @@
 
 #include "platform/widgets.h"
 #include "state/all_stores.h"
-#include "ui/info_box.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_details_window.h"
 
-namespace {
-
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-std::string Big(std::int64_t x) {
-  return Mod_方法::Fun_大额数值处理(std::to_string(x));
-}
-
-}  // namespace
-
+using feedback::Short;
 void 派遣模板::OnCreate() {
   Mod_ui基类::OnCreate();
   Listen<Event_更新等级>(&派遣模板::Fun_更新等级);
@@ -51,16 +41,12 @@ void 派遣模板::Fun_初始化(Zdy_矿车信息& 数据) {
   玩家信息 = &玩家().Date;
   shown_count_.reset();
   shown_price_.reset();
-  // A row from the pool may have gone back while its button was busy, its restore cancelled with it.
-  Fun_按钮恢复();
   SetText("Text_名称", 数据.矿车名称);
   Fun_写等级();
-  if (auto* picture = Fun_Get控件<Image>("Image_人物"))
-    picture->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_上);
-  if (auto* field = Fun_Get控件<InputField>("InputField_派遣数量")) {
-    // 1 stands for the empty field, so a row shows the last count typed unless it was 1.
-    field->SetTextWithoutNotify(数据.输入的数量_派遣 != 1 ? std::to_string(数据.输入的数量_派遣) : "");
-  }
+  Fun_Get控件<Image>("Image_人物")->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_上);
+  // 1 stands for the empty field, so a row shows the last count typed unless it was 1.
+  Fun_Get控件<InputField>("InputField_派遣数量")
+      ->SetTextWithoutNotify(数据.输入的数量_派遣 != 1 ? std::to_string(数据.输入的数量_派遣) : "");
   Bus().Send<Event_更新数量>();
 }
 
@@ -76,12 +62,12 @@ void 派遣模板::Fun_更新数量(Event_更新数量&) {
   if (!矿车信息) return;
   std::int64_t count = Fun_派遣数量();
   if (shown_count_ != count) {
-    SetText("Text_数量", Big(count) + "辆");
+    SetText("Text_数量", Short(count) + "辆");
     shown_count_ = count;
   }
   std::int64_t price = 矿车().Fun_获取派遣价格(*矿车信息);
   if (shown_price_ != price) {
-    SetText("Text_价格", Big(price) + "￥");
+    SetText("Text_价格", Short(price) + "￥");
     shown_price_ = price;
   }
 }
@@ -91,32 +77,25 @@ void 派遣模板::Fun_更新等级(Event_更新等级&) {
 }
 
 void 派遣模板::Fun_写等级() {
-  SetText("Text_等级", "Lv" + Big(矿车信息->矿车等级));
-}
-
-void 派遣模板::Fun_按钮恢复() {
-  SetInteractable("Button_一键派遣", true);
-  SetLabel("Button_一键派遣", kLabel);
+  SetText("Text_等级", "Lv" + Short(矿车信息->矿车等级));
 }
 
 void 派遣模板::Fun_派遣人物() {
-  auto* field = Fun_Get控件<InputField>("InputField_派遣数量");
   // Parsed before anything changes: a text that is no 32-bit number stops here without a word.
-  std::optional<std::int32_t> count = Mod_方法::Fun_读取整数(field ? field->text() : "", 1);
+  std::optional<std::int32_t> count =
+      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_派遣数量")->text(), 1);
   if (!count) return;
   矿车信息->输入的数量_派遣 = *count;
   if (*count <= 0) {
-    Say("输入的派遣数量不能小于0");
+    feedback::Say("输入的派遣数量不能小于0");
     return;
   }
-  SetInteractable("Button_一键派遣", false);
-  SetLabel("Button_一键派遣", kBusyLabel);
-  After(kBusyTime, [this] { Fun_按钮恢复(); });
+  Busy("Button_一键派遣", kBusyLabel, kBusyTime);
 
   const BigInt& allowed = 仓库().Date.最大可派遣;
   const BigInt total = 派遣().Fun_获取总矿车数量();
   if (allowed <= total) {
-    Say("派遣已满,升级仓库增加可派遣数量");
+    feedback::Say("派遣已满,升级仓库增加可派遣数量");
     return;
   }
   // Cut down to the room left, which is then less than the count asked for and fits in 64 bits.
@@ -125,12 +104,12 @@ void 派遣模板::Fun_派遣人物() {
   if (n <= 0) return;
   // The type's count is a 64-bit field: a purchase it cannot hold is refused, never wrapped round.
   if (Fun_派遣数量() > std::numeric_limits<std::int64_t>::max() - n) {
-    Say(kFullField);
+    feedback::Say(kFullField);
     return;
   }
   const BigInt cost = BigInt(n) * 矿车().Fun_获取派遣价格(*矿车信息);
   if (cost > 玩家信息->金币Ex()) {
-    Say("金币不足,减少派遣数量");
+    feedback::Say("金币不足,减少派遣数量");
     return;
   }
   玩家信息->金币Ex(玩家信息->金币Ex() - cost);

@@ -20,7 +20,6 @@ class 派遣模板 : public Mod_ui基类 {
  public:
   static constexpr const char* kPath = "派遣页面/派遣模板";
   static constexpr const char* kBusyLabel = "派遣中……";
-  static constexpr const char* kLabel = "一键派遣";
   static constexpr double kBusyTime = 0.2;
   // A purchase that the type's count could not hold.
   static constexpr const char* kFullField = "该矿车数量已达上限,无法继续派遣";
@@ -45,7 +44,6 @@ class 派遣模板 : public Mod_ui基类 {
   Zdy_玩家信息* 玩家信息 = nullptr;
 
  private:
-  void Fun_按钮恢复();
   void Fun_写等级();
   // The count and price last written: a refresh that finds them unchanged formats nothing, since
   // every row hears every refresh (the strip's set-up alone sends one per row).

@@ -6,5 +6,5 @@ class 玩法窗口 : public Mod_文本窗口 {
  public:
   static constexpr const char* kPath = "场景页面/玩法窗口";
   static constexpr const char* kText = "Res/玩法说明";
-  玩法窗口() : Mod_文本窗口(kPath, kText) {}
+  玩法窗口() : Mod_文本窗口(kText) {}
 };

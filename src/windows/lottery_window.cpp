@@ -7,12 +7,15 @@
 
 #include "platform/random.h"
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "ui/ui_manager.h"
 
 namespace {
+
+using feedback::Short;
 
 constexpr std::int64_t k每抽价格 = 1'000'000'000;  // 十亿
 constexpr std::int64_t k金币大奖 = 100'000'000;
@@ -26,16 +29,8 @@ int R(int min, int maxExclusive) {
 bool Chance(int percent) {
   return Mod_方法::Fun_随机概率_单_整(percent);
 }
-std::string Big(std::int64_t x) {
-  return Mod_方法::Fun_大额数值处理(std::to_string(x));
-}
 
 }  // namespace
-
-void 神秘抽奖::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
 
 void 神秘抽奖::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
@@ -45,8 +40,6 @@ void 神秘抽奖::OnClick(const std::string& btnName) {
     Fun_一键抽奖(btnName, 100);  // the button has always bought a hundred
   } else if (btnName == "Button_抽10000次") {
     Fun_一键抽奖(btnName, 10000);
-  } else if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
   }
 }
 
@@ -67,7 +60,7 @@ void 神秘抽奖::Fun_一键抽奖(const std::string& btnName, std::int32_t 抽
   const BigInt cost = BigInt(k每抽价格) * 抽奖次数;
   auto& player = 玩家().Date;
   if (player.金币Ex() < cost) {
-    Mod_单例模式<Mod_信息框>::GetInstance().SetText("金币不足以抽奖!!!");
+    feedback::Say("金币不足以抽奖!!!");
     return;
   }
   SetText("Text_抽奖内容", k抽奖中内容);
@@ -124,14 +117,14 @@ void 神秘抽奖::Fun_抽一次(抽奖运行& run) {
   switch (e) {
     case 0:
       run.奖励金币 += g;
-      return line("金币+{}", Big(g));
+      return line("金币+{}", Short(g));
     case 1:
       run.奖励矿石 += f;
-      return line("矿石+{}", Big(f));
+      return line("矿石+{}", Short(f));
     case 2:
       if (!Chance(15)) {
         run.奖励矿石 += f;
-        return line("矿石+{}", Big(f));
+        return line("矿石+{}", Short(f));
       }
       if (Chance(30)) {
         const int n = R(1, 4);
@@ -142,7 +135,7 @@ void 神秘抽奖::Fun_抽一次(抽奖运行& run) {
     case 3:
       if (!Chance(20)) {
         run.奖励金币 += g;
-        return line("奖励金币+{}", Big(g));
+        return line("奖励金币+{}", Short(g));
       }
       if (Chance(10)) {
         run.奖励金币 += k金币大奖;
@@ -152,7 +145,7 @@ void 神秘抽奖::Fun_抽一次(抽奖运行& run) {
     default: {
       const std::int64_t ore = Chance(30) && Chance(20) ? k矿石大奖 : f;
       run.奖励矿石 += ore;
-      return line("矿石数量+{}", Big(ore));
+      return line("矿石数量+{}", Short(ore));
     }
   }
 }
@@ -167,8 +160,8 @@ void 神秘抽奖::Fun_发放奖励(const 抽奖运行& run) {
 }
 
 std::string 神秘抽奖::Fun_合计文本(const 抽奖运行& run) {
-  return fmt::format("抽奖结果：<color=red>【金币{} 矿石{} 商人{}】</color>", Big(run.奖励金币),
-                     Big(run.奖励矿石), run.奖励商人);
+  return fmt::format("抽奖结果：<color=red>【金币{} 矿石{} 商人{}】</color>", Short(run.奖励金币),
+                     Short(run.奖励矿石), run.奖励商人);
 }
 
 std::string 神秘抽奖::Fun_内容文本(const 抽奖运行& run) {

@@ -36,7 +36,6 @@ class 神秘抽奖 : public Mod_ui基类 {
     std::int32_t 已抽次数 = 0;
   };
 
-  void OnCreate() override;
   void OnClick(const std::string& btnName) override;
   // Runs still under way finish here: their gold is already spent.
   void OnDestroy() override;

@@ -5,26 +5,12 @@
 #include "platform/widgets.h"
 #include "services/ad_cooldown.h"
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 
-namespace {
-
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
-
-}  // namespace
-
-void 挂机奖励窗口::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
-
+using feedback::Short;
 void 挂机奖励窗口::OnFirstFrame() {
   // One controller for the window's life: a claim rewrites the texts but keeps it, so a video still
   // playing reports to the controller that asked for it.
@@ -35,9 +21,7 @@ void 挂机奖励窗口::OnFirstFrame() {
 
 void 挂机奖励窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  } else if (btnName == "Button_正常领取") {
+  if (btnName == "Button_正常领取") {
     if (Fun_是否可领取()) Fun_领取奖励(false);
   } else if (btnName == "Button_五倍领取") {
     if (Fun_是否可领取()) Fun_五倍领取();
@@ -48,14 +32,14 @@ void 挂机奖励窗口::Fun_初始化() {
   挂机信息 = &挂机().Date;
   const Zdy_挂机信息& r = *挂机信息;
   SetText("Text_挂机时间", fmt::format("挂机时间：{}", r.挂机时间));
-  SetText("Text_本次奖励", fmt::format("本次奖励：{}m³", Big(r.挂机奖励)));
-  SetText("Text_未领奖励", fmt::format("未领奖励：{}m³", Big(r.未领取奖励)));
+  SetText("Text_本次奖励", fmt::format("本次奖励：{}m³", Short(r.挂机奖励)));
+  SetText("Text_未领奖励", fmt::format("未领奖励：{}m³", Short(r.未领取奖励)));
 }
 
 bool 挂机奖励窗口::Fun_是否可领取() {
   M_领取数量 = 挂机().Date.未领取奖励;
   if (M_领取数量 > 0) return true;
-  Say(kNothingText);
+  feedback::Say(kNothingText);
   return false;
 }
 
@@ -68,11 +52,12 @@ BigInt 挂机奖励窗口::Fun_发放奖励(bool 是否五倍) {
   Zdy_挂机信息& r = 挂机().Date;
   BigInt amount = r.未领取奖励;
   if (amount <= 0) {
-    Say(kNothingText);
+    feedback::Say(kNothingText);
     return 0;
   }
   if (是否五倍) amount *= kFiveFold;
-  Say(是否五倍 ? fmt::format("五倍领取奖励{}m³", Big(amount)) : fmt::format("领取奖励{}m³", Big(amount)));
+  feedback::Say(是否五倍 ? fmt::format("五倍领取奖励{}m³", Short(amount))
+                         : fmt::format("领取奖励{}m³", Short(amount)));
   r.未领取奖励 = 0;
   Zdy_仓库信息& w = 仓库().Date;
   w.已存容量Ex(w.已存容量Ex() + amount);  // what does not fit goes to the open-air store

@@ -16,7 +16,6 @@ class 挂机奖励窗口 : public Mod_ui基类 {
   static constexpr int kFiveFold = 5;
   static constexpr const char* kNothingText = "没有挂机奖励领取！！！";
 
-  void OnCreate() override;
   void OnFirstFrame() override;
   void OnClick(const std::string& btnName) override;
 

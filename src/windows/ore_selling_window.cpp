@@ -13,19 +13,13 @@
 #include "services/ad_cooldown.h"
 #include "state/all_stores.h"
 #include "state/events.h"
-#include "ui/floating_text.h"
-#include "ui/info_box.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
-#include "ui/ui_manager.h"
 
 namespace {
 
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
+using feedback::Short;
+
 // An open dispatch page shows what the merchants sell per interval; tell it to redraw that.
 void Fun_通知销售总量() {
   Event_派遣详情更新 e;
@@ -36,11 +30,6 @@ void Fun_通知销售总量() {
 }  // namespace
 
 出售矿石窗口::出售矿石窗口() : 商人信息(商人().Date), 玩家信息(玩家().Date) {}
-
-void 出售矿石窗口::OnCreate() {
-  是否开启动画 = true;
-  Mod_ui基类::OnCreate();
-}
 
 void 出售矿石窗口::OnFirstFrame() {
   Fun_初始化出售();
@@ -57,39 +46,25 @@ void 出售矿石窗口::OnFirstFrame() {
 void 出售矿石窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
   Weak<出售矿石窗口> self(this);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  } else if (btnName == "Button_刷新价格") {
+  if (btnName == "Button_刷新价格") {
     Fun_刷新价格();
   } else if (btnName == "Button_减少出售时间") {
     Fun_减少出售时间();
   } else if (btnName == "Button_一键升级") {
     Fun_一键升级();
   } else if (btnName == "Button_新增商人") {
-    if (新增商人)
-      新增商人->Fun_播放广告(&Fun_奖励新增商人, [self] {
-        if (self) self->Fun_更新UI();
-      });
+    新增商人->Fun_播放广告(&Fun_奖励新增商人, [self] {
+      if (self) self->Fun_更新UI();
+    });
   } else if (btnName == "Button_增加效率") {
-    if (增加效率)
-      增加效率->Fun_播放广告(&Fun_奖励效率翻倍, [self] {
-        if (self) self->Fun_效率翻倍();
-      });
+    增加效率->Fun_播放广告(&Fun_奖励效率翻倍, [self] {
+      if (self) self->Fun_效率翻倍();
+    });
   } else if (btnName == "Button_价格增高") {
-    if (价格增高)
-      价格增高->Fun_播放广告(&Fun_奖励价格增高, [self] {
-        if (self) self->Fun_价格增高();
-      });
+    价格增高->Fun_播放广告(&Fun_奖励价格增高, [self] {
+      if (self) self->Fun_价格增高();
+    });
   }
-}
-
-void 出售矿石窗口::HideMe() {
-  if (恢复_) {
-    engine().loop().Cancel(恢复_);
-    恢复_ = 0;
-    Fun_通知销售总量();
-  }
-  Mod_ui基类::HideMe();
 }
 
 void 出售矿石窗口::Fun_初始化出售() {
@@ -100,14 +75,14 @@ void 出售矿石窗口::Fun_初始化出售() {
 
 void 出售矿石窗口::Fun_更新UI() {
   const Date_商人信息& store = 商人();
-  SetText("Text_库存矿石", fmt::format("库存矿石：{}m³", Big(仓库().Date.已存容量Ex())));
+  SetText("Text_库存矿石", fmt::format("库存矿石：{}m³", Short(仓库().Date.已存容量Ex())));
   SetText("Text_市场价格", fmt::format("1m³={}金币", 商人信息.出售价格));
   SetText("Text_标题文本", fmt::format("商人数量： {}", 商人信息.商人数量));
   SetText("Text_出售间隔", fmt::format("{}秒出售：{}m³", Mod_方法::Fun_小数文本(商人信息.出售时间),
-                                       Big(store.Fun_获取总出售数量())));
+                                       Short(store.Fun_获取总出售数量())));
   SetText("Text_商人效率", fmt::format("效率：x{}", 商人信息.额外出货效率));
-  SetText("Text_升级花费", fmt::format("下一级需要： {}", Big(store.Fun_升级所需金币(商人信息.商人等级))));
-  SetText("Text_商人等级", fmt::format("商人等级： {}", Big(BigInt(商人信息.商人等级))));
+  SetText("Text_升级花费", fmt::format("下一级需要： {}", Short(store.Fun_升级所需金币(商人信息.商人等级))));
+  SetText("Text_商人等级", fmt::format("商人等级： {}", Short(BigInt(商人信息.商人等级))));
   if (商人信息.出售时间 <= k最短时间) {
     SetText("Text_减少出售时间", "时间已最短");
     SetInteractable("Button_减少出售时间", false);
@@ -117,7 +92,6 @@ void 出售矿石窗口::Fun_更新UI() {
 
 void 出售矿石窗口::slider更新() {
   auto* slider = Fun_Get控件<Slider>("Slider_出售进度");
-  if (!slider) return;
   slider->SetValue(1);
   // Never a zero-length cycle: a bar that restarts within its own frame would never let the frame end.
   const double seconds = std::max(static_cast<double>(商人信息.出售时间), 0.05);
@@ -135,19 +109,20 @@ std::int32_t 出售矿石窗口::Fun_随机价格() {
 
 void 出售矿石窗口::Fun_刷新价格() {
   if (商人信息.出售价格 >= k锁定价格) {
-    Say(fmt::format("当前出售价格{} 已经锁死", 商人信息.出售价格));
+    feedback::Say(fmt::format("当前出售价格{} 已经锁死", 商人信息.出售价格));
     return;
   }
   const BigInt cost(商人信息.刷新售价价格);
   if (玩家信息.金币Ex() < cost) {
-    Say(fmt::format("对不起，刷新售价需要金币{} 你的金币不足以刷新！！！", Big(cost)));
+    feedback::Say(fmt::format("对不起，刷新售价需要金币{} 你的金币不足以刷新！！！", Short(cost)));
     return;
   }
   玩家信息.金币Ex(玩家信息.金币Ex() - cost);
   商人信息.刷新售价价格 += k刷新涨价;
   商人信息.出售价格 = Fun_随机价格();
-  Fun_飘字("价格在1 - 20随机浮动,价格越高概率越小", "Button_刷新价格");
-  if (商人信息.出售价格 >= 15) Say(fmt::format("当前出售价格{} 确定还要刷新吗?", 商人信息.出售价格));
+  Float("Button_刷新价格", "价格在1 - 20随机浮动,价格越高概率越小");
+  if (商人信息.出售价格 >= 15)
+    feedback::Say(fmt::format("当前出售价格{} 确定还要刷新吗?", 商人信息.出售价格));
   Fun_更新UI();
 }
 
@@ -159,7 +134,7 @@ void 出售矿石窗口::Fun_减少出售时间() {
   }
   const BigInt cost(商人信息.减少时间价格);
   if (玩家信息.金币Ex() < cost) {
-    Say(fmt::format("对不起，减少出售时间需要金币{} 你的金币不足！！！", Big(cost)));
+    feedback::Say(fmt::format("对不起，减少出售时间需要金币{} 你的金币不足！！！", Short(cost)));
     return;
   }
   玩家信息.金币Ex(玩家信息.金币Ex() - cost);
@@ -170,41 +145,32 @@ void 出售矿石窗口::Fun_减少出售时间() {
 }
 
 void 出售矿石窗口::Fun_一键升级() {
-  auto* field = Fun_Get控件<InputField>("InputField_提升等级");
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
-  const auto step = Mod_方法::Fun_读取整数(field ? field->text() : std::string(), kDefault升级等级);
+  const auto step =
+      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_提升等级")->text(), kDefault升级等级);
   if (!step) return;
   商人信息.输入的等级 = *step;
   if (*step <= 0) {
-    Say("输入升级的等级不能小于0");
+    feedback::Say("输入升级的等级不能小于0");
     return;
   }
   // A wrapped level would be negative, and so would its price: the player would be paid to upgrade.
   const auto target = Mod_方法::Fun_目标等级(商人信息.商人等级, *step);
   if (!target) {
-    Say("商人等级已到上限，无法再升级");
+    feedback::Say("商人等级已到上限，无法再升级");
     return;
   }
-  SetInteractable("Button_一键升级", false);
-  SetLabel("Button_一键升级", "升级中……");
+  // A window closed within the pause owes only the sales total; an open one redraws as well.
+  Busy("Button_一键升级", k升级中, k恢复延时, [this](bool open) {
+    Fun_通知销售总量();
+    if (open) Fun_更新UI();
+  });
   const BigInt cost = 商人().Fun_升级所需金币(*target);
   if (商人().Fun_商人升级(*target)) {
-    Fun_飘字(fmt::format("升级成功,花费金币{}", Big(cost)), "Button_一键升级");
+    Float("Button_一键升级", fmt::format("升级成功,花费金币{}", Short(cost)));
   } else {
-    Say(fmt::format("金币不足,请减少升级次数,需要的金币为{}", Big(cost)));
+    feedback::Say(fmt::format("金币不足,请减少升级次数,需要的金币为{}", Short(cost)));
   }
-  // Owned by the window: a window closed within the delay restores nothing.
-  恢复_ = After(k恢复延时, [this] {
-    恢复_ = 0;
-    Fun_恢复升级按钮();
-  });
-}
-
-void 出售矿石窗口::Fun_恢复升级按钮() {
-  SetLabel("Button_一键升级", "一键升级");
-  SetInteractable("Button_一键升级", true);
-  Fun_通知销售总量();
-  Fun_更新UI();
 }
 
 void 出售矿石窗口::Fun_奖励新增商人() {
@@ -237,12 +203,6 @@ void 出售矿石窗口::Fun_显示效率翻倍() {
 void 出售矿石窗口::Fun_显示价格增高() {
   SetInteractable("Button_价格增高", false);
   SetLabel("Button_价格增高", "价格已是40");
-}
-
-void 出售矿石窗口::Fun_飘字(const std::string& text, const std::string& buttonName) {
-  Node* at = nullptr;
-  if (auto* b = Fun_Get控件<Button>(buttonName)) at = &b->node();
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, at, "E53C3C", 30, false, 枚举_飘字位置::centre);
 }
 
 CARTLINE_PANEL(出售矿石窗口);

@@ -27,14 +27,11 @@ class 出售矿石窗口 : public Mod_ui基类 {
   static constexpr std::int64_t k刷新涨价 = 50000;
   static constexpr std::int64_t k减时涨价 = 10'000'000;  // 千万
   static constexpr double k恢复延时 = 0.2;
+  static constexpr const char* k升级中 = "升级中……";
 
   出售矿石窗口();
-  void OnCreate() override;
   void OnFirstFrame() override;
   void OnClick(const std::string& btnName) override;
-  // A window closed within the pause after a level-up restores nothing, but still tells the dispatch
-  // page what the merchants now sell.
-  void HideMe() override;
 
   void Fun_初始化出售();
   void Fun_更新UI();
@@ -64,8 +61,4 @@ class 出售矿石窗口 : public Mod_ui基类 {
   // The boost buttons whose effect is in force (it is permanent) take no more presses.
   void Fun_显示效率翻倍();
   void Fun_显示价格增高();
-  void Fun_恢复升级按钮();
-  void Fun_飘字(const std::string& text, const std::string& buttonName);
-
-  TimerId 恢复_ = 0;  // the pending restore of Button_一键升级, or 0
 };

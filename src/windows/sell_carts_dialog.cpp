@@ -9,6 +9,7 @@
 #include "platform/widgets.h"
 #include "state/all_stores.h"
 #include "state/events.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
@@ -18,11 +19,9 @@ CARTLINE_PANEL(出售矿车);
 
 namespace {
 
-constexpr const char* kSlider = "Slider_自带样式";
+using feedback::Short;
 
-std::string Big(const BigInt& x) {
-  return Mod_方法::Fun_大额数值处理(x);
-}
+constexpr const char* kSlider = "Slider_自带样式";
 
 }  // namespace
 
@@ -47,8 +46,6 @@ void 出售矿车::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
   if (btnName == "Button_出售矿车") {
     Fun_出售矿车();
-  } else if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
   }
 }
 
@@ -79,9 +76,9 @@ void 出售矿车::Fun_预览(std::int64_t count) {
   if (!矿车信息) return;
   const std::int64_t sold = Fun_实际出售数量(count, *矿车信息);
   const BigInt price = 矿车().Fun_获取派遣价格(*矿车信息);
-  SetText("Text_出售单价", fmt::format("单价：{}￥", Big(price)));
-  SetText("Text_出售数量", fmt::format("数量：{}", Big(BigInt(sold))));
-  SetText("Text_赚取金额", fmt::format("赚取：{}￥³", Big(price * sold)));
+  SetText("Text_出售单价", fmt::format("单价：{}￥", Short(price)));
+  SetText("Text_出售数量", fmt::format("数量：{}", Short(BigInt(sold))));
+  SetText("Text_赚取金额", fmt::format("赚取：{}￥³", Short(price * sold)));
 }
 
 void 出售矿车::Fun_出售矿车() {
@@ -89,7 +86,7 @@ void 出售矿车::Fun_出售矿车() {
   // Pays for the carts that leave the fleet, never for more than it holds beyond the reserve.
   const std::int64_t sold = Fun_实际出售数量(出售数量, *矿车信息);
   if (sold <= 0) {
-    Mod_单例模式<Mod_信息框>::GetInstance().SetText("出售的数量不能为0");
+    feedback::Say("出售的数量不能为0");
     return;
   }
   const BigInt amount = BigInt(sold) * 矿车().Fun_获取派遣价格(*矿车信息);
@@ -97,9 +94,8 @@ void 出售矿车::Fun_出售矿车() {
   player.金币Ex(player.金币Ex() + amount);
   // sold ≤ 出售数量, a 32-bit count.
   派遣().Fun_出售矿车(矿车信息->矿车ID, static_cast<std::int32_t>(sold));
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(
-      fmt::format("最终出售{}辆  获利金额{}￥", sold, ToString(amount)));
+  feedback::Say(fmt::format("最终出售{}辆  获利金额{}￥", sold, ToString(amount)));
   Bus().Send<Event_出售矿车初始化>();
   Bus().Send<Event_更新派遣数量>();
-  Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
+  Close();
 }

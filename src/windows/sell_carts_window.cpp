@@ -19,7 +19,6 @@ Mod_缓存池& Pool() {
 }  // namespace
 
 void 出售矿车窗口::OnCreate() {
-  是否开启动画 = true;
   Mod_ui基类::OnCreate();
   父对象 = node().FindBySuffix("Viewport/Content");
   if (!父对象) devlog::Warn("{} - 没有获取到这个控件", "Viewport/Content");
@@ -33,13 +32,6 @@ void 出售矿车窗口::OnFirstFrame() {
 void 出售矿车窗口::OnDestroy() {
   Fun_更新();
   Mod_ui基类::OnDestroy();
-}
-
-void 出售矿车窗口::OnClick(const std::string& btnName) {
-  Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
-  }
 }
 
 void 出售矿车窗口::Fun_更新() {

@@ -20,7 +20,6 @@ class 出售矿车窗口 : public Mod_ui基类 {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
-  void OnClick(const std::string& btnName) override;
 
   void Fun_出售矿车初始化(Event_出售矿车初始化& e);
   // Gives every row back to the pool.

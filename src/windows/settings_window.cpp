@@ -6,6 +6,7 @@
 #include "state/save_cycle.h"
 #include "ui/app_hooks.h"
 #include "ui/confirm_box.h"
+#include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_numbers.h"
 #include "ui/resources.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-void Say(const std::string& text) {
-  Mod_单例模式<Mod_信息框>::GetInstance().SetText(text);
-}
 Mod_声音& Sound() {
   return Mod_单例模式<Mod_声音>::GetInstance();
 }
@@ -36,7 +34,6 @@ BigInt GoldOf(const std::string& 关键字) {
 }  // namespace
 
 void 设置窗口::OnCreate() {
-  是否开启动画 = true;
   Mod_ui基类::OnCreate();
   url = LoadDeploySettings().chat_group_url;
   if (auto* field = Fun_Get控件<InputField>("InputField_兑换码")) field->character_limit = k兑换码长度上限;
@@ -56,9 +53,7 @@ void 设置窗口::OnFirstFrame() {
 void 设置窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
   auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
-  if (btnName == "Button_关闭" || btnName == "Button_关闭2") {
-    ui.HidePanel(kPath);
-  } else if (btnName == "Button_兑换") {
+  if (btnName == "Button_兑换") {
     Fun_兑换();
   } else if (btnName == "Button_隐私政策") {
     Fun_隐私政策();
@@ -87,9 +82,9 @@ void 设置窗口::Fun_兑换() {
   const std::string code = field ? field->text() : std::string();
   auto& table = 兑换().Dict;
   auto it = table.find(code);
-  if (it == table.end()) return Say("兑换码错误,加群获取!!!");
+  if (it == table.end()) return feedback::Say("兑换码错误,加群获取!!!");
   Zdy_兑换信息& record = it->second;
-  if (record.是否使用) return Say("兑换码已经使用,加群获取新兑换码!!!");
+  if (record.是否使用) return feedback::Say("兑换码已经使用,加群获取新兑换码!!!");
   // Used up first: whatever the keyword pays (or does not), the code is gone.
   record.是否使用 = true;
   const std::string& 关键字 = record.关键字;

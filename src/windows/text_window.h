@@ -8,12 +8,10 @@
 class Mod_文本窗口 : public Mod_ui基类 {
  public:
   void OnCreate() override;
-  void OnClick(const std::string& btnName) override;
 
  protected:
-  Mod_文本窗口(const char* path, const char* text) : path_(path), text_(text) {}
+  explicit Mod_文本窗口(const char* text) : text_(text) {}
 
  private:
-  const char* path_;
   const char* text_;
 };

@@ -10,7 +10,6 @@
 
 class Mod_广告冷却;
 struct Zdy_仓库信息;
-struct Zdy_玩家信息;
 
 class 升级仓库窗口 : public Mod_ui基类 {
  public:
@@ -18,15 +17,12 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // What an empty field stands for, and what the record's last entry is left out of the field for.
   static constexpr std::int32_t k默认等级 = 100;
   static constexpr std::int32_t k默认容量 = 1;
-  // The labels of the two buttons, at rest and while their action is under way.
-  static constexpr const char* k升级 = "一键升级";
+  // The labels of the two buttons while their action is under way.
   static constexpr const char* k升级中 = "升级中……";
-  static constexpr const char* k兑换 = "一键兑换";
   static constexpr const char* k兑换中 = "兑换中……";
   static constexpr const char* k广告键 = "增加十分之一容量";
   static constexpr double k恢复延迟 = 0.1;
 
-  void OnCreate() override;
   void OnFirstFrame() override;
   // The dispatch limit may have changed while the window was open: the views of it refresh.
   void OnDisable() override;
@@ -46,18 +42,12 @@ class 升级仓库窗口 : public Mod_ui基类 {
   static void Fun_发送更新事件();
 
   Zdy_仓库信息* 仓库信息 = nullptr;
-  Zdy_玩家信息* 玩家信息 = nullptr;
   Mod_广告冷却* 增加十分之一容量 = nullptr;
 
  private:
-  void Fun_按钮忙碌(const std::string& button, const char* label);
-  void Fun_按钮恢复(const std::string& button, const char* label);
-  // After a short pause the events go out and the button comes back; the timer is the window's own,
-  // so a closed window is left alone (its disable hook sends what is still due).
-  void Fun_稍后恢复(const std::string& button, const char* label);
-  void Fun_飘字(const std::string& button, const std::string& text);
+  // The button is busy for a short pause, after which the action's events go out (at once if the
+  // window goes first).
+  void Fun_稍后恢复(const std::string& button, const char* busyLabel);
   std::string Fun_输入(const std::string& field);
   void Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值);
-
-  bool 待发事件_ = false;
 };
