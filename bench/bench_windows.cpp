@@ -117,7 +117,7 @@ void BM_OpenCartUpgradeWindow(benchmark::State& state) {
       state, [] { Ui().ShowPanel<升级矿车窗口>(); },
       [types] {
         auto* w = Ui().OpenPanel<升级矿车窗口>();
-        return w && w->List_Obj.size() == types;
+        return w && w->rows.size() == types;
       },
       [] { Ui().HidePanel<升级矿车窗口>(); });
   state.counters["rows"] = static_cast<double>(types);
@@ -161,7 +161,7 @@ void BM_OpenSellCartsWindow(benchmark::State& state) {
       state, [] { Ui().ShowPanel<出售矿车窗口>(); },
       [types] {
         auto* w = Ui().OpenPanel<出售矿车窗口>();
-        return w && w->List_obj.size() == types;
+        return w && w->rows.size() == types;
       },
       [] { Ui().HidePanel<出售矿车窗口>(); });
   state.counters["rows"] = static_cast<double>(types);
@@ -239,7 +239,7 @@ void BM_DispatchStripSetUp(benchmark::State& state) {
     const double start = CpuNow();
     auto* fresh = Engine().templates().Instantiate("UI/派遣页面/派遣页面", screen)->GetComponent<派遣页面>();
     int n = 0;
-    while (static_cast<int>(fresh->Rows().size()) < types && n < 20) {
+    while (static_cast<int>(fresh->rows.Rows().size()) < types && n < 20) {
       const double before = CpuNow();
       WindowsWorld::Frame();
       worstFrame = std::max(worstFrame, CpuNow() - before);
@@ -265,7 +265,7 @@ void BM_DispatchStripFanOut(benchmark::State& state) {
   Engine().templates().Instantiate("UI/派遣页面/派遣页面", screen);
   for (int k = 0; k < 5; ++k) WindowsWorld::Frame();
   auto* page = DispatchPageNode()->GetComponent<派遣页面>();
-  std::vector<派遣模板*> rows = page->Rows();
+  std::vector<派遣模板*> rows = page->rows.Rows();
   for (auto _ : state) {
     for (派遣模板* row : rows) row->Fun_初始化(*row->矿车信息);
   }
@@ -287,7 +287,7 @@ void BM_DispatchPurchase(benchmark::State& state) {
   auto* page = DispatchPageNode()->GetComponent<派遣页面>();
   仓库().Date.最大可派遣 = BigInt("1000000000000");
   玩家().Date.SetGoldSilently(BigInt("900000000000000000000"));
-  派遣模板* row = page->Rows().at(5);
+  派遣模板* row = page->rows.Rows().at(5);
   row->node().FindDescendant("InputField_派遣数量")->GetComponent<InputField>()->SetText("1");
   for (auto _ : state) {
     const double start = CpuNow();
@@ -295,7 +295,7 @@ void BM_DispatchPurchase(benchmark::State& state) {
     state.SetIterationTime(CpuNow() - start);
     for (int k = 0; k < 13; ++k) WindowsWorld::Frame();
   }
-  state.counters["rows"] = static_cast<double>(page->Rows().size());
+  state.counters["rows"] = static_cast<double>(page->rows.Rows().size());
 }
 BENCHMARK(BM_DispatchPurchase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -307,7 +307,7 @@ void BM_DispatchHundredCarts(benchmark::State& state) {
   auto* page = DispatchPageNode()->GetComponent<派遣页面>();
   仓库().Date.最大可派遣 = 1000;
   玩家().Date.SetGoldSilently(BigInt("900000000000000000000"));
-  派遣模板* row = page->Rows().at(1);
+  派遣模板* row = page->rows.Rows().at(1);
   auto& shown = 派遣().Dict_显示矿车;
   auto empty = [&] {
     for (auto& [id, r] : 派遣().Dict) r.总派遣数量 = 0;
@@ -354,7 +354,7 @@ void BM_OpenAchievementsWindow(benchmark::State& state) {
       state, [] { Ui().ShowPanel<成就奖励窗口>(); },
       [rows] {
         auto* w = Ui().OpenPanel<成就奖励窗口>();
-        return w && w->List_Obj.size() == rows;
+        return w && w->rows.size() == rows;
       },
       [] { Ui().HidePanel<成就奖励窗口>(); });
   state.counters["rows"] = static_cast<double>(rows);

@@ -219,7 +219,7 @@ Deal BuyMerchantLevels(std::string& open, std::int32_t step) {
 Deal BuyCarts(std::string& open, std::int32_t id, std::int64_t count) {
   Close(open);
   for (派遣页面* page : Under<派遣页面>(Ui().GetLayerFather(枚举_UI层级::Bot))) {
-    for (派遣模板* row : page->Rows()) {
+    for (派遣模板* row : page->rows.Rows()) {
       if (!row->矿车信息 || row->矿车信息->矿车ID != id) continue;
       const BigInt room = 仓库().Date.最大可派遣 - 派遣().Fun_获取总矿车数量();
       const BigInt n = room < count ? room : BigInt(count);

@@ -12,6 +12,7 @@
 #include "platform/frame_loop.h"
 #include "platform/tween.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_矿车信息;
 struct Zdy_仓库信息;
@@ -20,7 +21,7 @@ class Image;
 
 class 矿车运行模板 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "UI/场景页面/矿车运行模板";
+  static constexpr const char* kPath = panel_names::k矿车运行模板;
   static constexpr const char* kStrike = "缺少金币，矿车全部罢工";
   static constexpr double kRetrySeconds = 1.0;
   static constexpr double kBlinkStep = 0.2;

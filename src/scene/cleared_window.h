@@ -4,11 +4,12 @@
 #include <string>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 #include "ui/ui_manager.h"
 
 class 通关窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "场景页面/通关窗口";
+  static constexpr const char* kPath = panel_names::k通关窗口;
   static constexpr 枚举_UI层级 kLayer = 枚举_UI层级::System;
   // The endless mode's save has this long to reach the disk before the app closes.
   static constexpr double kQuitDelay = 1.0;

@@ -130,7 +130,8 @@ void 派遣::Fun_添加可显示矿车(Zdy_矿车信息& 矿车信息, std::int6
   for (std::int64_t i = 0; i < count; ++i) {
     ++加载中[id];
     loader.异步加载(
-        矿车运行模板::kPath, [this, id](Node* obj) { Fun_矿车到达(obj, id); }, this);
+        panel_names::ResourcePath(矿车运行模板::kPath), [this, id](Node* obj) { Fun_矿车到达(obj, id); },
+        this);
   }
 }
 

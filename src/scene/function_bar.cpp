@@ -11,6 +11,7 @@
 #include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
+#include "ui/panel_names.h"
 #include "ui/ui_manager.h"
 
 CARTLINE_PANEL(功能);
@@ -19,10 +20,10 @@ namespace {
 
 // The windows behind the side buttons, by their template paths.
 const char* WindowOf(const std::string& btnName) {
-  if (btnName == "Button_作者的话") return "场景页面/作者的话";
-  if (btnName == "Button_露天仓库") return "场景页面/露天仓库窗口";
-  if (btnName == "Button_神秘抽奖") return "场景页面/神秘抽奖";
-  if (btnName == "Button_挂机奖励") return "场景页面/挂机奖励窗口";
+  if (btnName == "Button_作者的话") return panel_names::k作者的话;
+  if (btnName == "Button_露天仓库") return panel_names::k露天仓库窗口;
+  if (btnName == "Button_神秘抽奖") return panel_names::k神秘抽奖;
+  if (btnName == "Button_挂机奖励") return panel_names::k挂机奖励窗口;
   return nullptr;
 }
 

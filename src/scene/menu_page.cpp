@@ -5,6 +5,7 @@
 #include "state/all_stores.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"
+#include "ui/panel_names.h"
 #include "ui/ui_manager.h"
 
 CARTLINE_PANEL(菜单页面);
@@ -13,11 +14,11 @@ namespace {
 
 // The windows behind the menu buttons, by their template paths.
 const char* WindowOf(const std::string& btnName) {
-  if (btnName == "Button_升级仓库") return "菜单页面/升级仓库窗口";
-  if (btnName == "Button_升级矿车") return "菜单页面/升级矿车窗口";
-  if (btnName == "Button_出售矿石") return "菜单页面/出售矿石窗口";
-  if (btnName == "Button_出售矿车") return "菜单页面/出售矿车窗口";
-  if (btnName == "Button_成就奖励") return "菜单页面/成就奖励窗口";
+  if (btnName == "Button_升级仓库") return panel_names::k升级仓库窗口;
+  if (btnName == "Button_升级矿车") return panel_names::k升级矿车窗口;
+  if (btnName == "Button_出售矿石") return panel_names::k出售矿石窗口;
+  if (btnName == "Button_出售矿车") return panel_names::k出售矿车窗口;
+  if (btnName == "Button_成就奖励") return panel_names::k成就奖励窗口;
   return nullptr;
 }
 

@@ -6,13 +6,14 @@
 
 #include "platform/bigint.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class Mod_广告冷却;
 struct Zdy_仓库信息;
 
 class 露天仓库窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "场景页面/露天仓库窗口";
+  static constexpr const char* kPath = panel_names::k露天仓库窗口;
   static constexpr int kLossPercent = 50;
 
   void OnFirstFrame() override;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class Game : public Mod_ui基类 {};
 
@@ -11,7 +12,7 @@ class 场景页面 : public Mod_ui基类 {};
 
 class 进度加载窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "场景页面/进度加载窗口";
+  static constexpr const char* kPath = panel_names::k进度加载窗口;
   // Fills the bar over 时间 seconds, closes the window and then calls fun.
   void Fun_初始化(int 时间, std::function<void()> fun);
 };

@@ -4,6 +4,7 @@
 #include "platform/widgets.h"
 #include "state/all_stores.h"
 #include "ui/mod_methods.h"
+#include "ui/panel_names.h"
 #include "ui/ui_manager.h"
 
 CARTLINE_PANEL(顶部页面);
@@ -28,7 +29,7 @@ void 顶部页面::OnFirstFrame() {
 void 顶部页面::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
   if (btnName == "Button_设置") {
-    Mod_单例模式<Mod_ui管理器>::GetInstance().ShowPanel<Mod_ui基类>("窗口页面/设置窗口", 枚举_UI层级::Mid);
+    Mod_单例模式<Mod_ui管理器>::GetInstance().ShowPanel<Mod_ui基类>(panel_names::k设置窗口, 枚举_UI层级::Mid);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/node.h"
 #include "ui/confirm_box.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 // On the home scene's root object.
 class 首页Main : public Component {
@@ -27,7 +28,7 @@ class Mod_隐私政策窗口 : public 确定框 {
 // started: the game screen, opened later on the same layer, covers it.
 class Mod_各种认证 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "隐私政策/隐私政策";
+  static constexpr const char* kPath = panel_names::k隐私政策;
   static constexpr const char* kWindowName = "隐私政策窗口";
   static constexpr const char* kPermission = "android.permission.READ_PHONE_STATE";
   static constexpr const char* kRefusal = "抱歉,你没同意隐私政策,暂时不能进入游戏,需要同意后才能进入.";

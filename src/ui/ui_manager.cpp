@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "platform/widgets.h"
+#include "ui/panel_names.h"
 #include "ui/resources.h"
 #include "ui/ui_context.h"
 
@@ -47,8 +48,8 @@ void Mod_ui管理器::Show(const std::string& panelName, 枚举_UI层级 layer, 
   if (!first) return;
   // The load is the manager's own (the panel opens whoever asked); its ticket is there to cancel it.
   Mod_单例模式<Mod_资源加载>::GetInstance().异步加载(
-      "UI/" + panelName, [this, panelName, layer](Node* obj) { Arrived(panelName, layer, obj); },
-      it->second.ticket.get());
+      panel_names::ResourcePath(panelName),
+      [this, panelName, layer](Node* obj) { Arrived(panelName, layer, obj); }, it->second.ticket.get());
 }
 
 void Mod_ui管理器::Arrived(const std::string& panelName, 枚举_UI层级 layer, Node* obj) {

@@ -8,13 +8,14 @@
 
 #include "platform/frame_loop.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_成就信息;
 
 class 成就奖励模板 : public Mod_ui基类 {
  public:
-  // Where the pool keeps the rows.
-  static constexpr const char* kPath = "UI/菜单页面/成就奖励/成就奖励模板";
+  // The row template, also the pool bucket of the rows (see RowList).
+  static constexpr const char* kPath = panel_names::k成就奖励模板;
   static constexpr double kRefreshSeconds = 1.0;
 
   void OnClick(const std::string& btnName) override;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 #include "ui/ui_manager.h"
 
 struct Zdy_矿车信息;
 
 class 矿车详情窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "派遣页面/矿车详情窗口";
+  static constexpr const char* kPath = panel_names::k矿车详情窗口;
   static constexpr 枚举_UI层级 kLayer = 枚举_UI层级::System;
 
   // Fills the title and the nine lines of figures of this cart type.

@@ -8,13 +8,14 @@
 
 #include "platform/bigint.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_矿车信息;
 
 class 升级矿车模板 : public Mod_ui基类 {
  public:
-  // Where the pool keeps the rows.
-  static constexpr const char* kPath = "UI/菜单页面/升级矿车/升级矿车模板";
+  // The row template, also the pool bucket of the rows (see RowList).
+  static constexpr const char* kPath = panel_names::k升级矿车模板;
   // What an empty field stands for, and what the record holds for "nothing typed".
   static constexpr std::int32_t kDefaultStep = 100;
   static constexpr double kBusyTime = 0.2;

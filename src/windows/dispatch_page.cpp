@@ -9,35 +9,28 @@
 #include "state/all_stores.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
-#include "ui/resources.h"
 #include "windows/dispatch_row.h"
 
-namespace {
-
 using feedback::Short;
-
-Mod_缓存池& Pool() {
-  return Mod_单例模式<Mod_缓存池>::GetInstance();
-}
-
-}  // namespace
 
 void 派遣页面::OnCreate() {
   Mod_ui基类::OnCreate();
   Listen<Event_更新派遣数量>(&派遣页面::Fun_更新派遣数量);
   Listen<Event_派遣详情更新>(&派遣页面::Fun_派遣详情更新);
-  父对象 = node().FindBySuffix("Viewport/Content");
-  if (!父对象) devlog::Warn("Viewport/Content - 没有获取到这个控件");
-  if (auto* strip = Fun_Get控件<ScrollView>("Scroll View")) {
-    strip_ = strip;
-    // Dragged or stepped, the arrows follow the row in view.
-    strip->on_value_changed.push_back([this](Vec2) { Fun_更新箭头(); });
-  }
+  ScrollView* strip = Fun_Get控件<ScrollView>("Scroll View");
+  strip_ = strip;
+  // Dragged or stepped, the arrows follow the row in view.
+  strip->on_value_changed.push_back([this](Vec2) { Fun_更新箭头(); });
+  rows.place = [](Node& row) {
+    Mod_方法::Fun_UI位置初始化(row);
+    Mod_方法::Fun_UI缩放初始化(row);
+    row.SetSize({kRowWidth, kRowHeight});
+  };
+  // The rows outlive the page in the pool; forgetting their type keeps them from redrawing there.
+  rows.recycle = [](派遣模板& row) { row.Fun_回收(); };
 }
 
 void 派遣页面::OnFirstFrame() {
-  玩家信息 = &玩家().Date;
-  矿车信息 = &矿车().Date;
   Fun_初始化();
   Event_派遣详情更新 e;
   e.更新矿车总量 = true;
@@ -46,14 +39,7 @@ void 派遣页面::OnFirstFrame() {
 }
 
 void 派遣页面::OnDestroy() {
-  // The rows outlive the page in the pool; forgetting their type keeps them from redrawing there.
-  for (Weak<Node>& row : rows_) {
-    Node* obj = row.get();
-    if (!obj) continue;
-    if (auto* r = obj->GetComponent<派遣模板>()) r->Fun_回收();
-    Pool().PushObj(kRowPath, obj);
-  }
-  rows_.clear();
+  rows.Clear();
   Mod_ui基类::OnDestroy();
 }
 
@@ -67,47 +53,18 @@ void 派遣页面::OnClick(const std::string& btnName) {
 }
 
 void 派遣页面::Fun_初始化() {
-  if (!父对象 || !矿车信息) return;
-  for (auto& [id, type] : *矿车信息) {
-    Zdy_矿车信息* wanted = &type;
-    Pool().GetObj(
-        kRowPath, [this, wanted](Node* obj) { Fun_行到达(obj, *wanted); }, this);
-  }
+  rows.Build(*this, 矿车().Date, [this](派遣模板& row, std::int32_t, Zdy_矿车信息& type) {
+    row.Fun_初始化(type);
+    Fun_更新箭头();
+  });
   // The rows need not be there yet: each one tells every row to refresh when it arrives.
   Bus().Send<Event_更新派遣数量>();
 }
 
-void 派遣页面::Fun_行到达(Node* obj, Zdy_矿车信息& type) {
-  auto* row = obj->GetComponent<派遣模板>();
-  if (!row || !父对象) {
-    obj->Destroy();
-    return;
-  }
-  // The strip's layout places the rows one after another in the order they arrive.
-  obj->SetParent(父对象);
-  Mod_方法::Fun_UI位置初始化(*obj);
-  Mod_方法::Fun_UI缩放初始化(*obj);
-  obj->SetSize({kRowWidth, kRowHeight});
-  obj->set_name(std::string("派遣模板_") + std::to_string(type.矿车ID));
-  rows_.emplace_back(obj);
-  row->Fun_初始化(type);
-  Fun_更新箭头();
-}
-
-std::vector<派遣模板*> 派遣页面::Rows() const {
-  std::vector<派遣模板*> out;
-  for (const Weak<Node>& row : rows_) {
-    if (Node* obj = row.get()) {
-      if (auto* r = obj->GetComponent<派遣模板>()) out.push_back(r);
-    }
-  }
-  return out;
-}
-
 void 派遣页面::Fun_显示行(int index) {
   ScrollView* strip = strip_.get();
-  if (!strip || rows_.empty()) return;
-  index = std::clamp(index, 0, static_cast<int>(rows_.size()) - 1);
+  if (!strip || rows.size() == 0) return;
+  index = std::clamp(index, 0, static_cast<int>(rows.size()) - 1);
   strip->SetScrollOffset({static_cast<float>(index) * kRowStep, 0});
   Fun_更新箭头();
 }
@@ -120,7 +77,7 @@ int 派遣页面::Fun_当前行() const {
 
 void 派遣页面::Fun_更新箭头() {
   int current = Fun_当前行();
-  int last = static_cast<int>(rows_.size()) - 1;
+  int last = static_cast<int>(rows.size()) - 1;
   SetInteractable("Button_上一个", current > 0);
   SetInteractable("Button_下一个", current < last);
 }

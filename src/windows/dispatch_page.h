@@ -14,16 +14,15 @@
 
 #include "state/events.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
+#include "ui/row_list.h"
+#include "windows/dispatch_row.h"
 
-struct Zdy_矿车信息;
-struct Zdy_玩家信息;
-class 派遣模板;
 class ScrollView;
 
 class 派遣页面 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "派遣页面/派遣页面";
-  static constexpr const char* kRowPath = "UI/派遣页面/派遣模板";
+  static constexpr const char* kPath = panel_names::k派遣页面;
   static constexpr float kRowWidth = 370;
   static constexpr float kRowHeight = 260;
   static constexpr float kRowStep = 710;  // from one row's left edge to the next one's
@@ -38,22 +37,17 @@ class 派遣页面 : public Mod_ui基类 {
   void Fun_更新派遣数量(Event_更新派遣数量& e);
   void Fun_派遣详情更新(Event_派遣详情更新& e);
 
-  // The rows that have arrived, in the order they arrived (which is their order in the strip).
-  std::vector<派遣模板*> Rows() const;
   // Scrolls the strip so that row index (from 0) is in view.
   void Fun_显示行(int index);
   // The row in view, from 0.
   int Fun_当前行() const;
 
-  Node* 父对象 = nullptr;
-  std::map<std::int32_t, Zdy_矿车信息>* 矿车信息 = nullptr;
-  Zdy_玩家信息* 玩家信息 = nullptr;
+  // One row per cart type, named "派遣模板_<id>", in the catalogue's order (the strip's).
+  RowList<派遣模板> rows{"Viewport/Content"};
 
  private:
-  void Fun_行到达(Node* obj, Zdy_矿车信息& type);
   // The arrows step no further than the first and the last row.
   void Fun_更新箭头();
 
-  std::vector<Weak<Node>> rows_;
   Weak<ScrollView> strip_;
 };

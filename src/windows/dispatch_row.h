@@ -12,13 +12,14 @@
 
 #include "state/events.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_矿车信息;
 struct Zdy_玩家信息;
 
 class 派遣模板 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "派遣页面/派遣模板";
+  static constexpr const char* kPath = panel_names::k派遣模板;
   static constexpr const char* kBusyLabel = "派遣中……";
   static constexpr double kBusyTime = 0.2;
   // A purchase that the type's count could not hold.

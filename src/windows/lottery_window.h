@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class 神秘抽奖 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "场景页面/神秘抽奖";
+  static constexpr const char* kPath = panel_names::k神秘抽奖;
   static constexpr std::int32_t k每批次数 = 1000;
   static constexpr double k批次间隔 = 0.1;
   // The lines written to the result list: 301, the first draw counted as 【1】.

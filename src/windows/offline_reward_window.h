@@ -6,13 +6,14 @@
 
 #include "platform/bigint.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class Mod_广告冷却;
 struct Zdy_挂机信息;
 
 class 挂机奖励窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "场景页面/挂机奖励窗口";
+  static constexpr const char* kPath = panel_names::k挂机奖励窗口;
   static constexpr int kFiveFold = 5;
   static constexpr const char* kNothingText = "没有挂机奖励领取！！！";
 

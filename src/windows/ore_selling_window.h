@@ -9,6 +9,7 @@
 
 #include "platform/bigint.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class Mod_广告冷却;
 struct Zdy_商人信息;
@@ -16,7 +17,7 @@ struct Zdy_玩家信息;
 
 class 出售矿石窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "菜单页面/出售矿石窗口";
+  static constexpr const char* kPath = panel_names::k出售矿石窗口;
   static constexpr std::int32_t kDefault升级等级 = 100;
   static constexpr std::int32_t k锁定价格 = 20;
   static constexpr std::int32_t k增高价格 = 40;

@@ -7,12 +7,13 @@
 
 #include "platform/bigint.h"
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_矿车信息;
 
 class 出售矿车 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "菜单页面/出售矿车/出售矿车";
+  static constexpr const char* kPath = panel_names::k出售矿车;
   static constexpr std::int32_t kReservedType = 1;
   static constexpr std::int64_t kReserve = 100;
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 struct Zdy_矿车信息;
 
 class 矿车显示 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "菜单页面/出售矿车/矿车显示";
+  static constexpr const char* kPath = panel_names::k矿车显示;
 
   void OnClick(const std::string& btnName) override;
 

@@ -62,7 +62,7 @@ void 设置窗口::OnClick(const std::string& btnName) {
   } else if (btnName == "Button_清除存档") {
     save_cycle::Fun_清除存档(true);
   } else if (btnName == "Button_查看玩法") {
-    ui.ShowPanel<Mod_ui基类>(k玩法窗口, 枚举_UI层级::Mid);
+    ui.ShowPanel<Mod_ui基类>(panel_names::k玩法窗口, 枚举_UI层级::Mid);
   }
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class 设置窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "窗口页面/设置窗口";
-  static constexpr const char* k玩法窗口 = "场景页面/玩法窗口";
+  static constexpr const char* kPath = panel_names::k设置窗口;
   // No code is longer than this; the field takes no more.
   static constexpr std::size_t k兑换码长度上限 = 32;
 

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "ui/panel_base.h"
+#include "ui/panel_names.h"
 
 class Mod_广告冷却;
 struct Zdy_仓库信息;
 
 class 升级仓库窗口 : public Mod_ui基类 {
  public:
-  static constexpr const char* kPath = "菜单页面/升级仓库窗口";
+  static constexpr const char* kPath = panel_names::k升级仓库窗口;
   // What an empty field stands for, and what the record's last entry is left out of the field for.
   static constexpr std::int32_t k默认等级 = 100;
   static constexpr std::int32_t k默认容量 = 1;

@@ -44,7 +44,7 @@ class CartTest : public SitePanelsTest {
   static const BigInt& Stored() { return Store().Date.已存容量Ex(); }
 
   矿车运行模板* MakeCart() {
-    Node* obj = Engine().templates().Instantiate(矿车运行模板::kPath, road_);
+    Node* obj = Engine().templates().Instantiate(panel_names::ResourcePath(矿车运行模板::kPath), road_);
     auto* cart = obj ? obj->GetComponent<矿车运行模板>() : nullptr;
     EXPECT_NE(cart, nullptr);
     if (cart) cart->Fun_初始化(Type());

@@ -57,7 +57,7 @@ class AchievementsTest : public SitePanelsTest {
 TEST_F(AchievementsTest, OneRowPerAchievementWithItsNameRewardAndProgress) {
   Record(2).成就奖励 = 12345;
   Open();
-  ASSERT_EQ(Window()->List_Obj.size(), 5u);
+  ASSERT_EQ(Window()->rows.size(), 5u);
   const char* names[] = {"派遣", "挖矿", "收益", "死亡", "在线"};
   const char* targets[] = {"100", "10000", "10000", "100", "1800"};
   for (int i = 0; i < 5; ++i) {
@@ -191,7 +191,7 @@ TEST_F(AchievementsTest, MidnightWithTheWindowOpenRebuildsTheRowsForTheNewSet) {
   const double toMidnight = static_cast<double>(成就().下一个凌晨的时间 - Mod_方法::Fun_获取时间戳(true));
   Mod_单例模式<WallClock>::GetInstance().Advance(toMidnight + 0.5);
   RunFor(1.1);
-  ASSERT_EQ(Window()->List_Obj.size(), 5u);
+  ASSERT_EQ(Window()->rows.size(), 5u);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     ASSERT_NE(RowNode(i), nullptr);
@@ -217,7 +217,7 @@ TEST_F(AchievementsTest, EachRowHasOneRefreshTimerAcrossRebindsAndThePool) {
   Open();
   const size_t open = Loop().PendingCount();
   EXPECT_EQ(open, idle + 6);  // five rows and the window's own check
-  for (auto& row : Window()->List_Obj) row->GetComponent<成就奖励模板>()->Fun_初始化(0);
+  for (成就奖励模板* row : Window()->rows.Rows()) row->Fun_初始化(0);
   EXPECT_EQ(Loop().PendingCount(), open);
   CloseWindow();
   EXPECT_EQ(Loop().PendingCount(), idle);

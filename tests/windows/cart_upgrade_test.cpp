@@ -103,8 +103,8 @@ TEST_F(CartUpgradeTest, EveryCartTypeHasARowInCatalogueOrderShowingItsLevelAndPr
   Carts().Fun_启动数据修正();
   Open();
   auto* window = Ui().GetPanel<升级矿车窗口>();
-  ASSERT_NE(window->父对象, nullptr);
-  std::vector<Node*> rows = ActiveChildren(window->父对象);
+  ASSERT_NE(window->rows.content(), nullptr);
+  std::vector<Node*> rows = ActiveChildren(window->rows.content());
   ASSERT_EQ(rows.size(), Carts().Date.size());
   for (size_t k = 0; k < rows.size(); ++k) {
     const Zdy_矿车信息& r = Type(static_cast<int>(k));
@@ -278,10 +278,10 @@ TEST_F(CartUpgradeTest, RowsGoBackToThePoolAndComeOutClean) {
   Close();
   EXPECT_EQ(RowNode(0), nullptr);
   auto& pool = Mod_单例模式<Mod_缓存池>::GetInstance();
-  ASSERT_TRUE(pool.poolDic.contains(升级矿车模板::kPath));
-  EXPECT_EQ(pool.poolDic.at(升级矿车模板::kPath).poolList.size(), Carts().Date.size());
+  ASSERT_TRUE(pool.poolDic.contains(RowList<升级矿车模板>::PoolKey()));
+  EXPECT_EQ(pool.poolDic.at(RowList<升级矿车模板>::PoolKey()).poolList.size(), Carts().Date.size());
   Open();
-  EXPECT_EQ(pool.poolDic.at(升级矿车模板::kPath).poolList.size(), 0u);
+  EXPECT_EQ(pool.poolDic.at(RowList<升级矿车模板>::PoolKey()).poolList.size(), 0u);
   EXPECT_TRUE(RowNode(0) == first || RowNode(1) == first);
   EXPECT_TRUE(UpgradeButton(0)->interactable);
   EXPECT_EQ(UpgradeLabel(0), "一键升级");

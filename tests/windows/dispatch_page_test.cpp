@@ -120,7 +120,7 @@ TEST_F(DispatchPageTest, TheFirstFrameShowsTheTotalsAndOneRowPerCartTypeInCatalo
             "商人每6秒出售总量：" +
                 Mod_方法::Fun_大额数值处理(Mod_单例模式<Date_商人信息>::GetInstance().Fun_获取总出售数量()) +
                 "m³");
-  std::vector<派遣模板*> rows = page_->Rows();
+  std::vector<派遣模板*> rows = page_->rows.Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->node().name(), "派遣模板_0");
   EXPECT_EQ(rows[1]->node().name(), "派遣模板_1");
@@ -370,7 +370,7 @@ TEST_F(DispatchPageTest, RowsGoBackToThePoolDeafAndComeBackFresh) {
   page_node_ = Make("UI/派遣页面/派遣页面");
   page_ = page_node_->GetComponent<派遣页面>();
   Frames(2);
-  ASSERT_EQ(page_->Rows().size(), 2u);
+  ASSERT_EQ(page_->rows.Rows().size(), 2u);
   EXPECT_TRUE(row1 == Row(0) || row1 == Row(1));
   EXPECT_EQ(RowText(1, "Text_数量"), "150辆");
   EXPECT_TRUE(BuyButton(0)->interactable);

@@ -92,7 +92,7 @@ class SellCartsTest : public SitePanelsTest {
 TEST_F(SellCartsTest, TheWindowListsEveryCartTypeInCatalogueOrderWithItsCountAndPrice) {
   InService(0, 30);
   OpenWindow();
-  Node* content = Window()->父对象;
+  Node* content = Window()->rows.content();
   ASSERT_NE(content, nullptr);
   std::vector<Node*> rows = ActiveChildren(content);
   ASSERT_EQ(rows.size(), 矿车().Date.size());
@@ -110,18 +110,18 @@ TEST_F(SellCartsTest, TheWindowListsEveryCartTypeInCatalogueOrderWithItsCountAnd
 
 TEST_F(SellCartsTest, RowsGoBackToThePoolWhenTheWindowClosesAndComeBackFromIt) {
   OpenWindow();
-  std::vector<Node*> first = ActiveChildren(Window()->父对象);
+  std::vector<Node*> first = ActiveChildren(Window()->rows.content());
   Press("Button_关闭2");
   RunFor(0.5);  // after its closing animation
   EXPECT_FALSE(Ui().IsOpen(出售矿车窗口::kPath));
-  auto& bucket = Mod_单例模式<Mod_缓存池>::GetInstance().poolDic[出售矿车窗口::kRowPool];
+  auto& bucket = Mod_单例模式<Mod_缓存池>::GetInstance().poolDic[RowList<矿车显示>::PoolKey()];
   ASSERT_EQ(bucket.poolList.size(), first.size());
   for (auto& row : bucket.poolList) {
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->ActiveSelf());
   }
   OpenWindow();
-  std::vector<Node*> again = ActiveChildren(Window()->父对象);
+  std::vector<Node*> again = ActiveChildren(Window()->rows.content());
   EXPECT_EQ(std::set<Node*>(again.begin(), again.end()), std::set<Node*>(first.begin(), first.end()));
   EXPECT_TRUE(bucket.poolList.empty());
 }
@@ -131,16 +131,16 @@ TEST_F(SellCartsTest, ARebuildWhileRowsAreStillLoadingLeavesOneRowPerType) {
   OpenWindow();
   const size_t types = 矿车().Date.size();
   // An empty pool, so that the next builds load their rows and these arrive together frames later.
-  std::vector<Node*> old = ActiveChildren(Window()->父对象);
-  Window()->List_obj.clear();
+  std::vector<Node*> old = ActiveChildren(Window()->rows.content());
+  Window()->rows.Clear();
   for (Node* row : old) row->Destroy();
   Mod_单例模式<Mod_缓存池>::GetInstance().Clear();
   Bus().Send<Event_出售矿车初始化>();
   Bus().Send<Event_出售矿车初始化>();
   Frames(3);
-  EXPECT_EQ(ActiveChildren(Window()->父对象).size(), types);
-  EXPECT_EQ(Window()->List_obj.size(), types);
-  const auto& bucket = Mod_单例模式<Mod_缓存池>::GetInstance().poolDic[出售矿车窗口::kRowPool];
+  EXPECT_EQ(ActiveChildren(Window()->rows.content()).size(), types);
+  EXPECT_EQ(Window()->rows.size(), types);
+  const auto& bucket = Mod_单例模式<Mod_缓存池>::GetInstance().poolDic[RowList<矿车显示>::PoolKey()];
   EXPECT_EQ(bucket.poolList.size(), types);  // the overtaken build's rows, parked
   for (auto& [id, type] : 矿车().Date) EXPECT_NE(Row(id), nullptr) << id;
 }
@@ -203,7 +203,7 @@ TEST_F(SellCartsTest, ASalePaysTheCartsSaysSoRebuildsTheRowsAndCloses) {
   Frames(2);
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(RowText(0, "Text_数量"), "25");
-  EXPECT_EQ(ActiveChildren(Window()->父对象).size(), 矿车().Date.size());
+  EXPECT_EQ(ActiveChildren(Window()->rows.content()).size(), 矿车().Date.size());
 }
 
 TEST_F(SellCartsTest, SellingAllCartsOfATypeLeavesNoneAndTheReserveStays) {
