@@ -97,9 +97,7 @@ void 功能::Fun_检测_是否有挂机奖励() {
 }
 
 void 功能::Fun_红点(const std::string& buttonName, bool due) {
-  auto* dot = Fun_Get控件<Image>(buttonName, "Image_红点");
-  if (!dot) return;
-  Node& obj = dot->node();
+  Node& obj = Fun_Get控件<Image>(buttonName, "Image_红点")->node();
   bool shown = obj.ActiveSelf();
   if (due && !shown) obj.SetActive(true);
   if (shown && !due) obj.SetActive(false);

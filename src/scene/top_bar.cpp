@@ -72,7 +72,7 @@ void 顶部页面::Tick(Feedback& loop) {
     x = 0;
   }
   if (x >= kDisplayTicks) {
-    if (auto* label = Fun_Get控件<Text>(loop.label); label && !label->text.empty()) label->text.clear();
+    if (auto* label = Fun_Get控件<Text>(loop.label); !label->text.empty()) label->text.clear();
     x = 0;
   }
   loop.idle_ticks = x + 1;

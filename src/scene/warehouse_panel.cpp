@@ -31,8 +31,7 @@ void 仓库::OnFirstFrame() {
 }
 
 std::string 仓库::TextOf(const std::string& control) {
-  auto* text = Fun_Get控件<Text>(control);
-  return text ? text->text : std::string();
+  return Fun_Get控件<Text>(control)->text;
 }
 
 void 仓库::Fun_仓库更新(Event_仓库更新& e) {

@@ -34,9 +34,9 @@ std::string 确定框::Fun_正文(const std::string& txt, bool 是否首行) {
 
 void 确定框::Fun_setText(const std::string& txt, std::function<void()> Fun_确定,
                          std::function<void()> Fun_取消, bool 是否首行, const std::string& 标题) {
-  if (auto* title = Fun_Get控件<Text>("Text_标题")) title->text = 标题;
+  Fun_Get控件<Text>("Text_标题")->text = 标题;
   Text* text = Fun_Get控件<Text>("Text_具体内容");
-  if (text) text->text = Fun_正文(txt, 是否首行);
+  text->text = Fun_正文(txt, 是否首行);
   _Fun_确定 = std::move(Fun_确定);
   _Fun_取消 = std::move(Fun_取消);
   // By then the layout has wrapped the text and given it its height.

@@ -10,7 +10,7 @@
 CARTLINE_PANEL(信息框);
 
 void 信息框::Fun_setText(const std::string& str) {
-  if (auto* text = Fun_Get控件<Text>("Text_内容")) text->text = str;
+  Fun_Get控件<Text>("Text_内容")->text = str;
 }
 
 void Mod_信息框::SetText(const std::string& str) {

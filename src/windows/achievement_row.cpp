@@ -15,8 +15,8 @@
 namespace {
 
 void Show(Mod_ui基类& panel, const std::string& name, bool shown) {
-  auto* image = panel.Fun_Get控件<Image>(name);
-  if (image && image->node().ActiveSelf() != shown) image->node().SetActive(shown);
+  Node& image = panel.Fun_Get控件<Image>(name)->node();
+  if (image.ActiveSelf() != shown) image.SetActive(shown);
 }
 
 }  // namespace

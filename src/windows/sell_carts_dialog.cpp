@@ -57,10 +57,9 @@ void 出售矿车::Fun_初始化(Zdy_矿车信息& 信息) {
   矿车信息 = &信息;
   SetText("Text_标题文本", 信息.矿车名称);
   出售数量 = 0;
-  if (auto* slider = Fun_Get控件<Slider>(kSlider)) {
-    slider->SetValueWithoutNotify(0);
-    slider->SetRange(0, static_cast<float>(Fun_可出售数量(信息)));
-  }
+  auto* slider = Fun_Get控件<Slider>(kSlider);
+  slider->SetValueWithoutNotify(0);
+  slider->SetRange(0, static_cast<float>(Fun_可出售数量(信息)));
   // Nothing is chosen yet, so the sale is still refused; the preview already shows the unit price.
   Fun_预览(0);
 }

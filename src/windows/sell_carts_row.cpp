@@ -25,10 +25,8 @@ void 矿车显示::Fun_初始化(Zdy_矿车信息& 信息) {
 
 // The picture in the type's own colours, as the cart looks on the road.
 void 矿车显示::Fun_画矿车() {
-  if (auto* upper = Fun_Get控件<Image>("Image_上"))
-    upper->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_上);
-  if (auto* lower = Fun_Get控件<Image>("Image_下"))
-    lower->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_下);
+  Fun_Get控件<Image>("Image_上")->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_上);
+  Fun_Get控件<Image>("Image_下")->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_下);
 }
 
 void 矿车显示::OnClick(const std::string& btnName) {

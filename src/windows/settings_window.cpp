@@ -36,7 +36,7 @@ BigInt GoldOf(const std::string& 关键字) {
 void 设置窗口::OnCreate() {
   Mod_ui基类::OnCreate();
   url = LoadDeploySettings().chat_group_url;
-  if (auto* field = Fun_Get控件<InputField>("InputField_兑换码")) field->character_limit = k兑换码长度上限;
+  Fun_Get控件<InputField>("InputField_兑换码")->character_limit = k兑换码长度上限;
 }
 
 void 设置窗口::OnFirstFrame() {
@@ -46,8 +46,8 @@ void 设置窗口::OnFirstFrame() {
   // A stored value out of range is kept as the volume it plays at.
   s.背景声音大小 = Sound().bkValue;
   s.音效声音大小 = Sound().soundValue;
-  if (auto* slider = Fun_Get控件<Slider>("Slider_背景音乐")) slider->SetValue(s.背景声音大小);
-  if (auto* slider = Fun_Get控件<Slider>("Slider_音效声音")) slider->SetValue(s.音效声音大小);
+  Fun_Get控件<Slider>("Slider_背景音乐")->SetValue(s.背景声音大小);
+  Fun_Get控件<Slider>("Slider_音效声音")->SetValue(s.音效声音大小);
 }
 
 void 设置窗口::OnClick(const std::string& btnName) {
@@ -78,8 +78,7 @@ void 设置窗口::OnValueChanged(const std::string& slideName, float value) {
 }
 
 void 设置窗口::Fun_兑换() {
-  auto* field = Fun_Get控件<InputField>("InputField_兑换码");
-  const std::string code = field ? field->text() : std::string();
+  const std::string code = Fun_Get控件<InputField>("InputField_兑换码")->text();
   auto& table = 兑换().Dict;
   auto it = table.find(code);
   if (it == table.end()) return feedback::Say("兑换码错误,加群获取!!!");
