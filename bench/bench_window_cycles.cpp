@@ -15,10 +15,10 @@
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
 #include "ui/panel_base.h"
+#include "ui/panel_registry.h"
 #include "ui/resources.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_setup.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void Cycle() {
 }
 
 void BM_WindowOpenCloseCycles(benchmark::State& state) {
-  RegisterFrameworkPanels(Engine().templates());
+  PanelRegistry::RegisterAll(Engine().templates());
   DefineTemplates(Engine().templates());
   Mod_单例模式<Mod_ui管理器>::GetInstance();
   Frames(1);

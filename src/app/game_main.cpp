@@ -15,11 +15,11 @@
 #include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_numbers.h"
+#include "ui/panel_registry.h"
 #include "ui/resources.h"
 #include "ui/sound.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_setup.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ using save_cycle::SaveAllButPlayer;
 }  // namespace
 
 void SetUpGameUi() {
-  RegisterFrameworkPanels(Engine().templates());
+  PanelRegistry::RegisterAll(Engine().templates());
   Mod_单例模式<Mod_ui管理器>::GetInstance();
 }
 

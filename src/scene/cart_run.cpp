@@ -47,10 +47,6 @@ Color Shaded(Color c) {
 
 矿车运行模板::矿车运行模板() : 仓库信息(Store<Date_仓库信息>().Date), 玩家信息(Store<Date_玩家信息>().Date) {}
 
-void 矿车运行模板::OnCreate() {
-  Mod_ui基类::OnCreate();
-}
-
 void 矿车运行模板::OnDestroy() {
   // However the cart goes (recycled, or with the game screen), the fleet stops listing it.
   auto& shown = Store<Date_派遣信息>().Dict_显示矿车;

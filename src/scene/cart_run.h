@@ -29,7 +29,6 @@ class 矿车运行模板 : public Mod_ui基类 {
 
   矿车运行模板();
 
-  void OnCreate() override;
   void OnDestroy() override;
 
   // Sets the cart up with its type (the catalogue's own record) and starts its cycle.

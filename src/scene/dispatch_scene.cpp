@@ -51,10 +51,6 @@ void 派遣::OnDestroy() {
   Mod_ui基类::OnDestroy();
 }
 
-void 派遣::OnClick(const std::string& btnName) {
-  Mod_ui基类::OnClick(btnName);
-}
-
 void 派遣::OnFirstFrame() {
   玩家信息 = &Mod_单例模式<Date_玩家信息>::GetInstance().Date;
   仓库信息 = &Mod_单例模式<Date_仓库信息>::GetInstance().Date;

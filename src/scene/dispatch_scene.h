@@ -29,7 +29,6 @@ class 派遣 : public Mod_ui基类 {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
-  void OnClick(const std::string& btnName) override;
 
   void Fun_初始化派遣();
   void Fun_派遣人物(Event_派遣人物& e);

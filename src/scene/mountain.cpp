@@ -35,7 +35,6 @@ void 山体::OnCreate() {
 }
 
 void 山体::OnFirstFrame() {
-  玩家信息 = &Players().Date;
   Bus().Send<Event_山体初始化>();
 }
 

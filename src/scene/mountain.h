@@ -9,7 +9,6 @@
 
 class Image;
 struct Zdy_山体信息;
-struct Zdy_玩家信息;
 
 class 山体 : public Mod_ui基类 {
  public:
@@ -28,7 +27,6 @@ class 山体 : public Mod_ui基类 {
   void Fun_山体更新(Event_山体更新& e);
 
   Zdy_山体信息* 山体信息 = nullptr;
-  Zdy_玩家信息* 玩家信息 = nullptr;
 
  private:
   Image* Picture(const std::string& name);

@@ -38,7 +38,8 @@ class Mod_各种认证 : public Mod_ui基类 {
   void OnClick(const std::string& btnName) override;
 
   void Fun_隐私政策();
-  // Not part of the start: asks for the phone-state permission unless it is granted already.
+  // Asks for the phone-state permission unless it is granted already. Kept for the game's future use:
+  // the start asks for nothing.
   void Fun_权限同意();
 
   // Whether agreeing has asked for the game scene (once per run).

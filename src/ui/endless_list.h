@@ -1,10 +1,18 @@
 #pragma once
 // The recycling list: a long list of items in a vertically scrolling grid that keeps row objects only
 // for the cells in view. Rows come from the pool by their template path and go back to it when they
-// scroll out. Each row object carries a component K that implements Mod_列表方法<T>.
+// scroll out. Each row object carries a component K that implements Mod_列表方法<T>. Kept for the
+// game's future use: every list of the game is short enough for RowList (ui/row_list.h) so far.
+//
+//   // The row's panel, on the root of its template: it shows one item and redraws from it.
+//   class 成就行 : public Mod_ui基类, public Mod_列表方法<Zdy_成就信息> {
+//    public:
+//     void Fun_初始化(const Zdy_成就信息& info) override { SetText("Text_名称", info.成就名称); }
+//     void Fun_刷新() override {}
+//   };
 //
 //   Mod_无限列表<Zdy_成就信息, 成就行> list;
-//   list.InitItemResName("UI/窗口页面/成就行");
+//   list.InitItemResName("UI/菜单页面/成就行");  // the row template's resource path
 //   list.InitContentAndSVH(content);          // before InitInfos: the content still fills the viewport
 //   list.InitItemSizeAndCol(640, 120, 1);
 //   list.InitInfos(items);

@@ -18,7 +18,7 @@
 //
 //   class 升级仓库窗口 : public Mod_ui基类 {
 //    public:
-//     static constexpr const char* kPath = "菜单页面/升级仓库窗口";  // ShowPanel<升级仓库窗口>()
+//     static constexpr const char* kPath = panel_names::k升级仓库窗口;  // ShowPanel<升级仓库窗口>()
 //     void OnFirstFrame() override {  // the controls are gathered by then
 //       SetText("Text_等级", "1级");
 //       SetInteractable("Button_升级", false);

@@ -4,7 +4,7 @@
 //   // 升级仓库窗口.cpp
 //   CARTLINE_PANEL(升级仓库窗口);
 //
-// RegisterFrameworkPanels (ui_setup.h) hands every registered class to the templates at start-up, so
+// PanelRegistry::RegisterAll hands every registered class to the templates at start-up, so
 // that adding a window never means editing a central list. The registrations run before main; the
 // library is linked as whole object files, so a panel whose file nothing else references still counts.
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // The toast: a short text on a dark backdrop in the toast layer that fades out over two seconds. Its
-// objects are reused through the pool.
+// objects are reused through the pool. Kept for the game's future use: the game says everything in
+// info boxes so far.
 #include <string>
 
 #include "platform/node.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial pointer: a small hand on a UI object that nudges twice towards the lower left and goes
 // away again after two seconds, or when it is closed. Its object is reused through the pool; only the
-// pointer shown last is remembered.
+// pointer shown last is remembered. Kept for the game's future use: no screen points at anything yet.
 #include <string>
 
 #include "platform/node.h"

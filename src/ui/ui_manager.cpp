@@ -64,7 +64,6 @@ void Mod_ui管理器::Arrived(const std::string& panelName, 枚举_UI层级 laye
   }
   Node* parent = GetLayerFather(layer);
   if (!obj || !parent) {
-    devlog::Error("");
     devlog::Error("{}报错", panelName);
     if (obj) obj->Destroy();
     return;

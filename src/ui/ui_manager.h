@@ -1,12 +1,13 @@
 #pragma once
 // The UI manager: the one canvas with its five stacked layers, and the panels opened by name from their
-// templates ("UI/" + name), kept in a table so that they can be shown again, looked up and closed.
+// templates (panel_names::ResourcePath(name)), kept in a table so that they can be shown again, looked up and
+// closed.
 //
 // A window class names its own template, and the layer it opens in if not Mid:
 //
 //   class 升级仓库窗口 : public Mod_ui基类 {
 //    public:
-//     static constexpr const char* kPath = "菜单页面/升级仓库窗口";
+//     static constexpr const char* kPath = panel_names::k升级仓库窗口;
 //     static constexpr 枚举_UI层级 kLayer = 枚举_UI层级::Mid;  // optional
 //   };
 //
@@ -14,7 +15,7 @@
 //   // there (the window opens all the same).
 //   auto& ui = Mod_单例模式<Mod_ui管理器>::GetInstance();
 //   ui.ShowPanel<升级仓库窗口>([](升级仓库窗口* w) { w->SetText("Text_等级", "2级"); }, this);
-//   ui.HidePanel<升级仓库窗口>();  // or, inside the window: Close()
+//   ui.HidePanel<升级仓库窗口>();  // or, inside the window: Close(); its close buttons do that already
 //
 // Hiding a window whose template is still loading cancels the load: nothing arrives, no callback runs.
 #include <cstddef>

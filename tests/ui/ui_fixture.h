@@ -13,15 +13,15 @@
 #include "platform/widgets.h"
 #include "support/test_support.h"
 #include "ui/mod_singleton.h"
+#include "ui/panel_registry.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_setup.h"
 
 class UiTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterFrameworkPanels(Engine().templates());
+    PanelRegistry::RegisterAll(Engine().templates());
   }
 
   static FrameLoop& Loop() { return Mod_单例模式<FrameLoop>::GetInstance(); }
