@@ -7,7 +7,7 @@
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
 #include "scene/scene_panels.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
 #include "state/store.h"

@@ -5,9 +5,9 @@
 
 #include "platform/dev_log.h"
 #include "platform/widgets.h"
-#include "services/ad_cooldown.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
+#include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"

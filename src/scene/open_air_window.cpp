@@ -7,8 +7,8 @@
 
 #include "platform/random.h"
 #include "platform/widgets.h"
-#include "services/ad_cooldown.h"
 #include "state/all_stores.h"
+#include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"

@@ -6,11 +6,7 @@
 #include <string>
 
 #include "platform/save_serializer.h"
-
-struct Zdy_广告信息 {
-  std::int32_t 已过时间 = 0;  // seconds since the last ad result, as of the last check
-  std::int64_t 时间戳 = 0;    // when the last ad result arrived; 0: no cool-down running
-};
+#include "ui/ad_cooldown.h"
 
 struct Date_广告信息 {
   std::map<std::string, Zdy_广告信息> Date;

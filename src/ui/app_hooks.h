@@ -10,12 +10,18 @@
 #include "ui/mod_singleton.h"
 
 struct AppHooks {
+  // The object that carries the rewarded-ads component.
+  static constexpr const char* kRewardedAdsObject = "Guang";
+
   // Main::Fun_清除存档: saving off, the save files deleted, and the app quits when asked to.
   std::function<void(bool 是否自动退出)> 清除存档;
   // Main::Fun_存档补偿: the gift of the "存储补偿" redeem code.
   std::function<void()> 存档补偿;
   // The platform's app quit (saving on the way out).
   std::function<void()> quit;
+  // Plays a rewarded video and reports its results (see the rewarded-ads component): filled by that
+  // component while it lives, for the boost buttons' cool-downs (ad_cooldown.h). Empty: no video.
+  std::function<void(std::function<void(int)>)> 播放激励视频;
   // Null: the stand-ins below.
   Device* device = nullptr;
   RewardedAds* ads = nullptr;

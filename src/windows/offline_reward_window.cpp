@@ -3,8 +3,8 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/widgets.h"
-#include "services/ad_cooldown.h"
 #include "state/all_stores.h"
+#include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"

@@ -10,9 +10,9 @@
 #include "platform/tween.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
-#include "services/ad_cooldown.h"
 #include "state/all_stores.h"
 #include "state/events.h"
+#include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 

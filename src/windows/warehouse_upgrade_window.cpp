@@ -4,9 +4,9 @@
 
 #include "platform/event_bus.h"
 #include "platform/widgets.h"
-#include "services/ad_cooldown.h"
 #include "state/all_stores.h"
 #include "state/events.h"
+#include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 

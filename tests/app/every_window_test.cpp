@@ -8,7 +8,7 @@
 
 #include "platform/dev_log.h"
 #include "scene/site_panels_fixture.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "ui/confirm_box.h"
 #include "ui/feedback.h"

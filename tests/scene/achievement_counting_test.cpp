@@ -3,7 +3,7 @@
 #include "scene/dispatch_scene.h"
 #include "scene/open_air_window.h"
 #include "scene/site_panels_fixture.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/achievements.h"
 #include "state/carts.h"
 #include "state/dispatch.h"

@@ -7,7 +7,7 @@
 #include "scene/menu_page.h"
 #include "scene/site_panels_fixture.h"
 #include "scene/top_bar.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/mod_methods.h"

@@ -6,7 +6,7 @@
 
 #include "platform/ui_engine.h"
 #include "scene/site_panels_fixture.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/ads.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"

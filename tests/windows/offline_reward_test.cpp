@@ -7,10 +7,10 @@
 
 #include "platform/ads.h"
 #include "scene/site_panels_fixture.h"
-#include "services/ad_cooldown.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/script_test.h"
+#include "ui/ad_cooldown.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_methods.h"
 #include "windows/offline_reward_window.h"

@@ -10,7 +10,7 @@
 #include "platform/ads.h"
 #include "platform/ui_engine.h"
 #include "scene/site_panels_fixture.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"
 #include "support/script_test.h"

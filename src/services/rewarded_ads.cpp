@@ -1,4 +1,4 @@
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 
 #include <filesystem>
 #include <system_error>
@@ -38,6 +38,9 @@ void Guang::OnCreate() {
   Ads().Init(appid, appkey);
   LoadVideo(广告位);
   Fun_清理下载文件夹();
+  Hooks().播放激励视频 = [self = Weak<Guang>(this)](std::function<void(int)> fun) {
+    if (Guang* g = self.get()) g->播放广告(std::move(fun));
+  };
 }
 
 void Guang::Fun_清理下载文件夹() {
@@ -59,6 +62,7 @@ void Guang::Fun_清理下载文件夹() {
 void Guang::OnDestroy() {
   if (listening_) Ads().SetListener({});
   listening_ = false;
+  Hooks().播放激励视频 = nullptr;
 }
 
 void Guang::LoadVideo(const std::string& id) {

@@ -1,4 +1,4 @@
-#include "services/fcm.h"
+#include "services/player_identifier.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,13 @@
-#include "services/ad_cooldown.h"
+#include "ui/ad_cooldown.h"
 
 #include <algorithm>
 
 #include "platform/dev_log.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
-#include "services/guang.h"
+#include "ui/app_hooks.h"
 #include "ui/feedback.h"
-#include "ui/floating_text.h"
 #include "ui/mod_methods.h"
-#include "ui/mod_singleton.h"
 
 // What one press's results share: the reward goes out once, the failure text shows once.
 struct Mod_广告冷却::请求 {
@@ -108,9 +106,9 @@ bool Mod_广告冷却::Fun_播放广告(std::function<void()> 奖励, std::funct
     Fun_冷却动画();
     return false;
   }
-  Guang* guang = Guang::Fun_查找(engine());
-  if (!guang) {
-    devlog::Error("没有找到{}, 广告无法播放", Guang::kObjectName);
+  auto play = Hooks().播放激励视频;
+  if (!play) {
+    devlog::Error("没有找到{}, 广告无法播放", AppHooks::kRewardedAdsObject);
     return false;
   }
   auto r = std::make_shared<请求>();
@@ -118,7 +116,7 @@ bool Mod_广告冷却::Fun_播放广告(std::function<void()> 奖励, std::funct
   r->信息 = &广告信息;
   r->奖励 = std::move(奖励);
   r->刷新界面 = std::move(刷新界面);
-  guang->播放广告([r](int x) { Fun_结果(r, x); });
+  play([r](int x) { Fun_结果(r, x); });
   return true;
 }
 

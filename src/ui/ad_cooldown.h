@@ -1,5 +1,6 @@
 #pragma once
-// The cool-down of a boost button that plays a rewarded video. A panel attaches one to its button on
+// The cool-down of a boost button that plays a rewarded video (through the hook the rewarded-ads
+// component fills while it lives, app_hooks.h). A panel attaches one to its button on
 // its first frame (Fun_挂上 hands back the one already there, so a panel that re-initialises never
 // stacks a second), presses go to Fun_播放广告, and after every ad result the button's direct child
 // "Image_冷却" (a radial fill that lets presses through) shrinks from full to empty over the five
@@ -27,10 +28,15 @@
 #include <string>
 
 #include "platform/node.h"
-#include "state/ads.h"
 
 class Button;
 class Image;
+
+// The cool-down record of one boost (the ad store keeps one per boost key).
+struct Zdy_广告信息 {
+  std::int32_t 已过时间 = 0;  // seconds since the last ad result, as of the last check
+  std::int64_t 时间戳 = 0;    // when the last ad result arrived; 0: no cool-down running
+};
 
 class Mod_广告冷却 : public Component {
  public:
@@ -52,7 +58,7 @@ class Mod_广告冷却 : public Component {
   bool Fun_冷却是否到达时间();
   // Starts the fill display of the running cool-down; does nothing while it already runs.
   void Fun_冷却动画();
-  // Plays a video through the "Guang" object when the cool-down allows: true if one was requested.
+  // Plays a video through the rewarded-ads hook when the cool-down allows: true if one was requested.
   // 奖励 runs at most once for this request, on a reward result (or a failure off the phone), even
   // when the window has gone by then; 刷新界面 runs after it only if this controller still lives.
   bool Fun_播放广告(std::function<void()> 奖励, std::function<void()> 刷新界面 = {});

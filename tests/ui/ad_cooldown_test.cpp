@@ -1,7 +1,7 @@
 // Rewarded videos and the boost buttons that cool down after them: what each answer of the ad library
 // grants, the five-minute fill on the wall clock, presses during the cool-down, and results that come
 // back after their window has gone.
-#include "services/ad_cooldown.h"
+#include "ui/ad_cooldown.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/wall_clock.h"
-#include "services/guang.h"
+#include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"

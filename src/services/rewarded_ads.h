@@ -13,12 +13,13 @@
 
 #include "platform/ads.h"
 #include "platform/node.h"
+#include "ui/app_hooks.h"
 
 class UiEngine;
 
 class Guang : public Component {
  public:
-  static constexpr const char* kObjectName = "Guang";
+  static constexpr const char* kObjectName = AppHooks::kRewardedAdsObject;
 
   // The component of the scene object "Guang", or null.
   static Guang* Fun_查找(UiEngine& engine);
@@ -26,9 +27,9 @@ class Guang : public Component {
   static Guang* Fun_创建(UiEngine& engine);
 
   // Takes the ids from the deployment settings, starts the library and loads the first video; clears
-  // a left-over "Download" folder (see Fun_清理下载文件夹).
+  // a left-over "Download" folder (see Fun_清理下载文件夹). From now on the boost buttons play through it.
   void OnCreate() override;
-  // The library calls nothing of a component that has gone.
+  // The library calls nothing of a component that has gone, and the boost buttons find no video.
   void OnDestroy() override;
 
   void LoadVideo(const std::string& id);

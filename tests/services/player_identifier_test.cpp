@@ -1,6 +1,6 @@
 // The player identifier: made once from the system's randomness, kept in a file of its own that
 // survives clearing the save, a damaged file set aside; and the way on to the game scene off a phone.
-#include "services/fcm.h"
+#include "services/player_identifier.h"
 
 #include <gtest/gtest.h>
 
