@@ -2,6 +2,7 @@
 // an end walled in so that the search floods everything it can reach before it answers "死路".
 #include "bench_main.h"
 #include "pathfinding/astar.h"
+#include "platform/random.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/dev_log.h"
+
 namespace {
 
 std::vector<std::string> Rows(const std::string& text) {
@@ -58,6 +60,15 @@ void LoadGridText(const std::string& text, AStarMgr& finder) {
   }
 }
 
+AStarTrace DevLogTrace() {
+  AStarTrace trace;
+  trace.warn = [](const std::string& line) { devlog::Warn("{}", line); };
+  trace.info = [](const std::string& line) { devlog::Info("{}", line); };
+  trace.tracing = [] { return devlog::Get().should_log(spdlog::level::trace); };
+  trace.trace = [](const std::string& line) { devlog::Get().trace("{}", line); };
+  return trace;
+}
+
 AStarPos ParseGridPos(const std::string& text) {
   std::size_t comma = text.find(',');
   if (comma == std::string::npos) throw std::invalid_argument("\"" + text + "\" is not X,Y");
@@ -68,7 +79,7 @@ int RunPathTool(const std::string& gridFile, AStarPos from, AStarPos to, std::os
   std::ifstream in(gridFile, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the map " + gridFile);
   std::string text(std::istreambuf_iterator<char>(in), {});
-  AStarMgr finder;
+  AStarMgr finder(DevLogTrace());
   LoadGridText(text, finder);
   auto path = finder.FindPath(from, to);
   if (!path) {

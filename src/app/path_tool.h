@@ -5,6 +5,10 @@
 
 #include "pathfinding/astar.h"
 
+// The finder's sink into the developer log: warnings and refusals as such, each step's open list as
+// trace lines while the log is at trace level.
+AStarTrace DevLogTrace();
+
 // A map as text: one row per line from y = 0, '.' walkable and '#' blocked, every row equally long.
 // Throws std::invalid_argument, naming the line, for anything else.
 void LoadGridText(const std::string& text, AStarMgr& finder);

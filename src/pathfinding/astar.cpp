@@ -1,11 +1,11 @@
 #include "pathfinding/astar.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
-
-#include "platform/dev_log.h"
 
 namespace {
 
@@ -25,10 +25,6 @@ bool LaterInOpenList(float fa, std::uint32_t oa, float fb, std::uint32_t ob) {
   return fa > fb || (fa == fb && oa > ob);
 }
 
-bool Tracing() {
-  return devlog::Get().should_log(spdlog::level::trace);
-}
-
 }  // namespace
 
 AStarMgr& AStarMgr::GetInstance() {
@@ -45,7 +41,7 @@ bool AStarMgr::InitMap(int w, int h) {
   openList_.clear();
   std::int64_t cells = static_cast<std::int64_t>(w) * h;
   if (w < 0 || h < 0 || cells > std::numeric_limits<std::int32_t>::max()) {
-    devlog::Warn("地图大小不对: {} x {}", w, h);
+    Say(trace_.warn, fmt::format("地图大小不对: {} x {}", w, h));
     return false;
   }
   try {
@@ -58,21 +54,11 @@ bool AStarMgr::InitMap(int w, int h) {
   } catch (const std::bad_alloc&) {
     nodes.clear();
     marks_.clear();
-    devlog::Warn("地图太大, 内存不够: {} x {}", w, h);
+    Say(trace_.warn, fmt::format("地图太大, 内存不够: {} x {}", w, h));
     return false;
   }
   mapW = w;
   mapH = h;
-  return true;
-}
-
-bool AStarMgr::InitMapInfo(int w, int h, Random& random) {
-  if (!InitMap(w, h)) return false;
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) {
-      nodes[x][y].type = random.Range(0, 100) < 20 ? E_Node_Type::Stop : E_Node_Type::Walk;
-    }
-  }
   return true;
 }
 
@@ -84,7 +70,7 @@ bool AStarMgr::OnMap(AStarPos p) const {
 
 std::optional<std::vector<AStarNode>> AStarMgr::Refuse(const char* why) {
   message = why;
-  devlog::Info("{}", why);
+  Say(trace_.info, why);
   return std::nullopt;
 }
 
@@ -106,7 +92,7 @@ std::optional<std::vector<AStarNode>> AStarMgr::FindPath(AStarPos startPos, ASta
   // Once expanded, the start is never current again: without this the search would flood the map.
   if (&start == &end) return std::vector<AStarNode>{AStarNode(start.x, start.y, start.type)};
 
-  const bool tracing = Tracing();
+  const bool tracing = trace_.trace && trace_.tracing && trace_.tracing();
   AStarNode* current = &start;
   while (true) {
     for (const Step& s : kSteps) {
@@ -163,9 +149,8 @@ void AStarMgr::LogOpenList() const {
   std::sort(sorted.begin(), sorted.end(), [](const OpenEntry& a, const OpenEntry& b) {
     return LaterInOpenList(b.f, b.order, a.f, a.order);
   });
-  auto& log = devlog::Get();
-  log.trace("****************");
+  trace_.trace("****************");
   for (const OpenEntry& e : sorted) {
-    log.trace("点{},{}:g={}h={}f={}", e.node->x, e.node->y, e.node->g, e.node->h, e.node->f);
+    trace_.trace(fmt::format("点{},{}:g={}h={}f={}", e.node->x, e.node->y, e.node->g, e.node->h, e.node->f));
   }
 }

@@ -7,10 +7,10 @@
 // so that a whole 256 x 256 map floods in milliseconds. The open cells come out in the order of their
 // estimate, and among equal estimates in the order they were first reached.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
-
-#include "platform/random.h"
 
 enum class E_Node_Type : std::int32_t { Walk = 0, Stop = 1 };
 
@@ -33,11 +33,23 @@ struct AStarPos {
   float y = 0;
 };
 
+// Where the finder says what it does: a refused map (warn), a search that finds nothing (info) and,
+// while tracing answers true, every step's open list (trace). Empty parts say nothing; the game hands
+// in its developer log.
+struct AStarTrace {
+  std::function<void(const std::string&)> warn;
+  std::function<void(const std::string&)> info;
+  std::function<bool()> tracing;
+  std::function<void(const std::string&)> trace;
+};
+
 class AStarMgr {
  public:
   static constexpr const char* kOutsideMessage = "开始或者结束点在地图格子范围外";
   static constexpr const char* kBlockedMessage = "开始或者结束点是阻挡";
   static constexpr const char* kDeadEndMessage = "死路";
+
+  explicit AStarMgr(AStarTrace trace = {}) : trace_(std::move(trace)) {}
 
   // The one finder for features that want a shared map.
   static AStarMgr& GetInstance();
@@ -51,8 +63,17 @@ class AStarMgr {
   // A map of w x h walkable cells. A negative size, or one whose cell count does not fit 32 bits, is
   // refused with a line in the developer log, and leaves an empty map.
   bool InitMap(int w, int h);
-  // A map of w x h cells, each blocked with a chance of one in five.
-  bool InitMapInfo(int w, int h, Random& random);
+  // A map of w x h cells, each blocked with a chance of one in five, drawn from random.Range(0, 100)
+  // (a whole number from 0 to 99).
+  template <class RandomSource>
+  bool InitMapInfo(int w, int h, RandomSource& random) {
+    if (!InitMap(w, h)) return false;
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h; ++y)
+        nodes[x][y].type = random.Range(0, 100) < 20 ? E_Node_Type::Stop : E_Node_Type::Walk;
+    }
+    return true;
+  }
 
   // The cells from start to end, both included, as copies (the next search reuses the grid; father is
   // cleared in them). Nothing, with `message` set and logged, when either end lies off the map or is
@@ -75,6 +96,11 @@ class AStarMgr {
   void LogOpenList() const;
   std::optional<std::vector<AStarNode>> Refuse(const char* why);
 
+  void Say(const std::function<void(const std::string&)>& sink, const std::string& line) const {
+    if (sink) sink(line);
+  }
+
+  AStarTrace trace_;
   std::vector<OpenEntry> openList_;  // a heap: least f first, then the earliest reached
   std::vector<std::uint8_t> marks_;
   std::uint32_t order_ = 0;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/path_tool.h"
 #include "platform/dev_log.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -161,7 +163,7 @@ TEST(AStarTest, MatchesThePlainSearchOnRandomMaps) {
   for (const Case& c : cases) {
     std::mt19937 rng(c.seed);
     auto rows = RandomRows(c.w, c.h, c.blockedPercent, rng);
-    AStarMgr finder;
+    AStarMgr finder(DevLogTrace());
     Load(finder, rows);
     PlainFinder plain(c.w, c.h, rows);
     // Positions a little beyond each edge, fractions, and the whole map in between.
@@ -217,7 +219,7 @@ TEST(AStarTest, PathsOfSmallMaps) {
        {{0, 2}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}},
   };
   for (const Case& c : cases) {
-    AStarMgr finder;
+    AStarMgr finder(DevLogTrace());
     Load(finder, c.rows);
     EXPECT_EQ(Points(finder.FindPath(c.from, c.to)), c.path) << c.what;
   }
@@ -247,7 +249,7 @@ TEST(AStarTest, TheThreeRefusalsSayWhy) {
       {{0, 0}, {3, 3}, AStarMgr::kDeadEndMessage},  // (3,3) has only blocked neighbours
   };
   for (const Case& c : cases) {
-    AStarMgr finder;
+    AStarMgr finder(DevLogTrace());
     Load(finder, rows);
     devlog::StartCapture();
     auto path = finder.FindPath(c.from, c.to);
@@ -263,7 +265,7 @@ TEST(AStarTest, TheThreeRefusalsSayWhy) {
 TEST(AStarTest, StartEqualToEndIsTheOneCellPathEvenWhenWalledIn) {
   // Walled in, the designers' search floods what it can reach and then answers "死路".
   const std::vector<std::string> rows = {"...", ".#.", "#.#", "###"};
-  AStarMgr finder;
+  AStarMgr finder(DevLogTrace());
   Load(finder, rows);
   for (AStarPos p : {AStarPos{1, 2}, AStarPos{1.7f, 2.2f}, AStarPos{0, 0}}) {
     auto path = finder.FindPath(p, p);
@@ -282,7 +284,7 @@ TEST(AStarTest, MapSizesBeyondThirtyTwoBitsAreRefusedAndLogged) {
   const Case cases[] = {{-1, 3, false},       {3, -1, false}, {65536, 65536, false}, {INT_MAX, 2, false},
                         {INT_MIN, -1, false}, {0, 0, true},   {0, 5, true},          {7, 1, true}};
   for (const Case& c : cases) {
-    AStarMgr finder;
+    AStarMgr finder(DevLogTrace());
     Load(finder, {"..", ".."});
     devlog::StartCapture();
     bool accepted = finder.InitMap(c.w, c.h);
@@ -301,7 +303,7 @@ TEST(AStarTest, MapSizesBeyondThirtyTwoBitsAreRefusedAndLogged) {
 }
 
 TEST(AStarTest, APathOutlivesTheNextSearchOnTheSameGrid) {
-  AStarMgr finder;
+  AStarMgr finder(DevLogTrace());
   Load(finder, {"....", "....", "...."});
   auto first = finder.FindPath({0, 0}, {3, 2});
   ASSERT_TRUE(first.has_value());
@@ -314,7 +316,7 @@ TEST(AStarTest, APathOutlivesTheNextSearchOnTheSameGrid) {
 TEST(AStarTest, RandomMapsBlockAboutOneCellInFive) {
   Random random;
   random.Seed(11);
-  AStarMgr finder;
+  AStarMgr finder(DevLogTrace());
   ASSERT_TRUE(finder.InitMapInfo(200, 100, random));
   int blocked = 0;
   for (const auto& column : finder.nodes) {
@@ -326,7 +328,7 @@ TEST(AStarTest, RandomMapsBlockAboutOneCellInFive) {
 }
 
 TEST(AStarTest, EachStepLogsTheOpenListOnlyWhenTracing) {
-  AStarMgr finder;
+  AStarMgr finder(DevLogTrace());
   Load(finder, {"...", "...", "..."});
   auto& log = devlog::Get();
   auto level = log.level();
