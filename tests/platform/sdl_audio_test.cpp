@@ -13,6 +13,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/sdl/sdl_support.h"
+#include "support/ci_skip.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,7 +28,7 @@ class SdlAudioTest : public GameTest {
     if (const char* driver = std::getenv("SDL_AUDIODRIVER")) saved_driver_ = driver;
     UseDriver("dummy");
     if (!std::filesystem::exists(sdlfront::GeneratedFolder() / "Music/Sound/点击声音.wav")) {
-      GTEST_SKIP() << "the generated sounds are not built";
+      CARTLINE_SKIP_UNLESS_CI("the generated sounds are not built");
     }
   }
   void TearDown() override {

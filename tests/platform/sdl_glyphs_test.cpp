@@ -13,6 +13,7 @@
 #include "platform/rich_text.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_text.h"
+#include "support/ci_skip.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class SdlGlyphsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fonts_ = std::make_shared<SdlFonts>();
-    if (!fonts_->ok()) GTEST_SKIP() << "no CJK font";
+    if (!fonts_->ok()) CARTLINE_SKIP_UNLESS_CI("no CJK font");
   }
   TTF_Font* Face(const Style& s) { return fonts_->Get(s.size, s.outline, s.italic); }
 
@@ -179,7 +180,7 @@ class SdlTextTileTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     fonts_ = std::make_shared<SdlFonts>();
-    if (!fonts_->ok()) GTEST_SKIP() << "no CJK font";
+    if (!fonts_->ok()) CARTLINE_SKIP_UNLESS_CI("no CJK font");
     engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts_));
   }
   std::shared_ptr<SdlFonts> fonts_;

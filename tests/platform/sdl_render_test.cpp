@@ -15,6 +15,7 @@
 #include "platform/engine_fixture.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "support/ci_skip.h"
 
 namespace {
 
@@ -623,7 +624,7 @@ class SdlTemplatePictureTest : public SdlRenderTest {
   void SetUp() override {
     SdlRenderTest::SetUp();
     if (!fs::exists(sdlfront::GeneratedFolder() / "skin.json"))
-      GTEST_SKIP() << "the generated art is not built";
+      CARTLINE_SKIP_UNLESS_CI("the generated art is not built");
     offscreen_ = std::make_unique<SdlOffscreen>();
     engine.SetTextMeasurer(offscreen_->renderer()->MakeTextMeasurer());
     // The game's panel classes live above the engine; stand-ins keep the templates quiet.
@@ -634,7 +635,7 @@ class SdlTemplatePictureTest : public SdlRenderTest {
 };
 
 TEST_F(SdlTemplatePictureTest, FirstScreenShowsTheTitleAndTheBar) {
-  if (!Have("UI/Game") || !Have("UI/场景页面/进度加载窗口")) GTEST_SKIP() << "templates not present";
+  if (!Have("UI/Game") || !Have("UI/场景页面/进度加载窗口")) CARTLINE_SKIP_UNLESS_CI("templates not present");
   ASSERT_NE(engine.Instantiate("UI/Game", canvas_), nullptr);
   Node* loading = engine.Instantiate("UI/场景页面/进度加载窗口", canvas_);
   ASSERT_NE(loading, nullptr);
@@ -653,7 +654,7 @@ TEST_F(SdlTemplatePictureTest, FirstScreenShowsTheTitleAndTheBar) {
 }
 
 TEST_F(SdlTemplatePictureTest, InfoBoxShowsItsWindowTitleAndButton) {
-  if (!Have("常用/信息框")) GTEST_SKIP() << "template not present";
+  if (!Have("常用/信息框")) CARTLINE_SKIP_UNLESS_CI("template not present");
   if (Have("UI/Game")) engine.Instantiate("UI/Game", canvas_);
   Node* box = engine.Instantiate("常用/信息框", canvas_);
   ASSERT_NE(box, nullptr);
