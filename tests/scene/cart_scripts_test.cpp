@@ -20,6 +20,9 @@ TEST_F(CartScriptTest, GoldEqualToOneFreightDepartsAndLeavesNothing) {
   Outcome run = Play("freight_paid.txt");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Gold(State("state.json")), 0);
+  // It did leave: ten seconds on, its load is dug out of the mountain.
+  EXPECT_EQ(Dug(State("state.json")), 0);
+  EXPECT_GT(Dug(State("later.json")), 0);
 }
 
 TEST_F(CartScriptTest, OneGoldLessStrikesWithTheWarningAndChargesNothing) {
@@ -35,6 +38,9 @@ TEST_F(CartScriptTest, HiddenCartsAreCreditedInBulkWithTheirLogLine) {
   Save("9000000000000000", 250);
   Outcome run = Play("hidden_bulk.txt");
   ASSERT_EQ(run.status, 0) << run.err;
+  // The mountain counts the 150 hidden carts' 300 m³ on top of the 100 loads of 2 m³ that the carts on
+  // the road have dug by then (a fixed seed and clock: the same every run).
+  EXPECT_EQ(Dug(State("state.json")), 100 * 2 + 150 * 2);
 }
 
 TEST_F(CartScriptTest, ANewGameDigsTheMountainAndFillsTheWarehouse) {

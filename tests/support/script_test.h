@@ -6,6 +6,7 @@
 // consent screen: every script, file or text, starts with the command `agree`.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,24 @@ class SavedGameScriptTest : public ::testing::Test {
 
   // A JSON file the script dumped (or a save file: "saves/Playerinformation.json").
   Json State(const std::string& name) const { return Json::parse(std::ifstream(dir_ / name)); }
+  // The value of the slider on the first object of that name in a dump-ui file's tree; NaN if none.
+  static float SliderValue(const Json& node, const std::string& name) {
+    if (node.is_object()) {
+      if (node.value("name", "") == name) {
+        for (const Json& c : node.value("controls", Json::array())) {
+          if (c.value("type", "") == "slider") return c.at("value").get<float>();
+        }
+      }
+      for (const auto& [key, child] : node.items()) {
+        if (float v = SliderValue(child, name); !std::isnan(v)) return v;
+      }
+    } else if (node.is_array()) {
+      for (const Json& child : node) {
+        if (float v = SliderValue(child, name); !std::isnan(v)) return v;
+      }
+    }
+    return std::nanf("");
+  }
   bool AnySaveLeft() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "saves")) {
       if (entry.path().extension() == ".json") return true;

@@ -72,6 +72,10 @@ TEST_F(LotterySettingsScriptsTest, VolumesAreKeptAcrossARestart) {
   const Json reopened = State("reopened.json")["shezhixinxi"];
   EXPECT_FLOAT_EQ(reopened["背景声音大小"].get<float>(), 0.8f);
   EXPECT_FLOAT_EQ(reopened["音效声音大小"].get<float>(), 0.05f);
+  // And the window's sliders stand where they were left.
+  const Json ui = State("reopened-ui.json");
+  EXPECT_FLOAT_EQ(SliderValue(ui, "Slider_背景音乐"), 0.8f);
+  EXPECT_FLOAT_EQ(SliderValue(ui, "Slider_音效声音"), 0.05f);
 }
 
 TEST_F(LotterySettingsScriptsTest, ClearingTheSaveLeavesNoFileAndQuits) {
