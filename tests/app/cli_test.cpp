@@ -18,22 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliTest : public ::testing::Test {
+class CliTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-cli-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Outcome Cartline(const std::string& args) { return ::Cartline(args, dir_); }
   std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
     return names;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CliTest, BadArgumentsGetOneClearLineAndStatusTwo) {

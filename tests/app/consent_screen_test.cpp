@@ -42,7 +42,7 @@ class ConsentScreenTest : public SavedGameScriptTest {
         << R"({"Playerinformation": {"当前山体ID": 1, "版本号": 22, "金币str": "99"}})";
   }
   Outcome Run(const std::string& args) {
-    return Cartline(
+    return ::Cartline(
         "--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() + " " + args, dir_,
         dir_);
   }

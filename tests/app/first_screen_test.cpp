@@ -12,19 +12,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FirstScreenTest : public ::testing::Test {
+class FirstScreenTest : public ProgramTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-screen-" + std::to_string(std::random_device{}()));
+    ProgramTest::SetUp();
     fs::create_directories(dir_ / "saves");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Outcome Play(const std::string& script) {
     std::ofstream(dir_ / "play.txt") << script;
     return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
-                    dir_);
+                    " --script " + (dir_ / "play.txt").string());
   }
   Json Load(const std::string& name) {
     std::ifstream in(dir_ / name);
@@ -51,8 +49,6 @@ class FirstScreenTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(FirstScreenTest, TheLoadingBarFillsForTwoSecondsThenTheWelcomeBoxCanBeClosed) {
@@ -138,9 +134,8 @@ TEST_F(FirstScreenTest, AFailingCommandNamesItsLineAndStopsWithStatusOne) {
 
 TEST_F(FirstScreenTest, AScriptFromStandardInputRunsToItsEndAndSaves) {
   std::ofstream(dir_ / "play.txt") << "agree\nwait 0.5\nquit\nclick nothing\n";
-  Outcome run = Cartline(
-      "--headless --data-dir " + (dir_ / "saves").string() + " --script - < " + (dir_ / "play.txt").string(),
-      dir_);
+  Outcome run = Cartline("--headless --data-dir " + (dir_ / "saves").string() + " --script - < " +
+                         (dir_ / "play.txt").string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(dir_ / "saves" / "Playerinformation.json"));
 }

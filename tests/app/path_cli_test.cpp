@@ -11,21 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PathCliTest : public ::testing::Test {
+class PathCliTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-path-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Map(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return (dir_ / name).string();
   }
-  Outcome Path(const std::string& args) { return Cartline("path " + args, dir_); }
-
-  fs::path dir_;
+  Outcome Path(const std::string& args) { return Cartline("path " + args); }
 };
 
 TEST_F(PathCliTest, PrintsThePathOrTheFindersAnswer) {

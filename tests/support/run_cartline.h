@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real program as a user types it, for the command-line and script tests.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 struct Outcome {
@@ -41,3 +43,20 @@ inline Outcome Cartline(const std::string& args, const std::filesystem::path& sc
                         const std::filesystem::path& cwd = {}) {
   return RunProgram(CARTLINE_BINARY, args, scratch, cwd);
 }
+
+// A suite that runs the program: each test gets a scratch folder of its own (dir_), made before and
+// removed after it, where the program's stderr is caught and relative file names land.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("cartline-test-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // The build's program with these arguments, in no particular folder.
+  Outcome Cartline(const std::string& args) { return ::Cartline(args, dir_); }
+
+  std::filesystem::path dir_;
+};

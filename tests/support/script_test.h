@@ -17,16 +17,14 @@
 #include "platform/save_serializer.h"
 #include "support/run_cartline.h"
 
-class SavedGameScriptTest : public ::testing::Test {
+class SavedGameScriptTest : public ProgramTest {
  protected:
   using path = std::filesystem::path;
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("cartline-script-" + std::to_string(std::random_device{}()));
+    ProgramTest::SetUp();
     std::filesystem::create_directories(dir_ / "saves");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // One store's file as the game writes it: {"<key>": record}.
   void Write(const std::string& key, const Json& record) {
@@ -46,9 +44,9 @@ class SavedGameScriptTest : public ::testing::Test {
   Outcome PlayText(std::string script, const std::string& extra = "") {
     for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
     std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string() + " " + extra,
-                    dir_, dir_);
+    return ::Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
+                          " --script " + (dir_ / "play.txt").string() + " " + extra,
+                      dir_, dir_);
   }
 
   // A JSON file the script dumped (or a save file: "saves/Playerinformation.json").
@@ -85,6 +83,4 @@ class SavedGameScriptTest : public ::testing::Test {
   static BigInt Dug(const Json& s, int site = 0) {
     return Big(s["Mountaininformation"][std::to_string(site)]["已挖取Ex"]);
   }
-
-  path dir_;
 };
