@@ -9,28 +9,18 @@
 #include <limits>
 
 #include "platform/wall_clock.h"
-#include "scene/site_panels_fixture.h"
 #include "state/all_stores.h"
 #include "support/script_test.h"
+#include "support/window_fixture.h"
 #include "ui/mod_methods.h"
 #include "windows/achievement_row.h"
 #include "windows/achievements_window.h"
 
 namespace {
 
-class AchievementsTest : public SitePanelsTest {
+class AchievementsTest : public WindowTest<成就奖励窗口> {
  protected:
-  static 成就奖励窗口* Window() { return Ui().GetPanel<成就奖励窗口>(); }
-  void Open() {
-    Ui().ShowPanel<成就奖励窗口>();
-    Frames(4);
-    ASSERT_TRUE(Ui().IsOpen(成就奖励窗口::kPath));
-  }
-  void CloseWindow() {
-    Ui().HidePanel<成就奖励窗口>();
-    Frames(30);
-    DismissBoxes();
-  }
+  void Open() { WindowTest::Open(4); }
   static Zdy_成就信息& Record(int index) { return 成就().Date.at(index); }
   static std::string Row(int index) { return "成就奖励模板_" + std::to_string(index); }
   static std::string In(int index, const std::string& control) { return Row(index) + "/" + control; }

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "platform/ads.h"
-#include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/script_test.h"
+#include "support/window_fixture.h"
 #include "ui/ad_cooldown.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_methods.h"
@@ -21,27 +21,13 @@ std::string Big(const BigInt& x) {
   return Mod_方法::Fun_大额数值处理(x);
 }
 
-class OfflineRewardTest : public SitePanelsTest {
+class OfflineRewardTest : public WindowTest<挂机奖励窗口> {
  protected:
   void SetUp() override {
-    SitePanelsTest::SetUp();
+    WindowTest::SetUp();
     Guang::Fun_创建(Engine());
     Frames(6);
-    Bus().Register(&events_, &Events::Store);
-  }
-  void TearDown() override {
-    Bus().Unregister(&events_, &Events::Store);
-    SitePanelsTest::TearDown();
-  }
-  void Open() {
-    Ui().ShowPanel<挂机奖励窗口>();
-    Frames(3);
-    ASSERT_TRUE(Ui().IsOpen(挂机奖励窗口::kPath));
-  }
-  void CloseWindow() {
-    Ui().HidePanel<挂机奖励窗口>();
-    Frames(30);
-    DismissBoxes();
+    Count<Event_仓库更新>(events_.store);
   }
   static void VideoPaysOut() { Frames(HeadlessAds::kAnswerFrames + 2); }
   static Zdy_挂机信息& Away() { return 挂机().Date; }
@@ -66,7 +52,6 @@ class OfflineRewardTest : public SitePanelsTest {
 
   struct Events {
     int store = 0;
-    void Store(Event_仓库更新&) { ++store; }
   };
   Events events_;
 };

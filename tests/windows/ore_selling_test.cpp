@@ -12,11 +12,11 @@
 
 #include "platform/tween.h"
 #include "platform/ui_engine.h"
-#include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"
 #include "support/script_test.h"
+#include "support/window_fixture.h"
 #include "ui/mod_methods.h"
 #include "windows/ore_selling_window.h"
 
@@ -26,24 +26,17 @@ std::string Big(const BigInt& x) {
   return Mod_方法::Fun_大额数值处理(x);
 }
 
-class OreSellingTest : public SitePanelsTest {
+class OreSellingTest : public WindowTest<出售矿石窗口> {
  protected:
   void SetUp() override {
-    SitePanelsTest::SetUp();
+    WindowTest::SetUp();
     Guang::Fun_创建(Engine());
     Frames(6);
     devlog::StartCapture();
   }
-  void Open() {
-    Ui().ShowPanel<出售矿石窗口>();
-    RunFor(0.4);  // the pop-in
-    ASSERT_TRUE(Ui().IsOpen(出售矿石窗口::kPath));
-  }
-  void Close() {
-    Ui().HidePanel<出售矿石窗口>();
-    RunFor(0.4);  // the shrink, then gone
-  }
-  static 出售矿石窗口* Window() { return Ui().GetPanel<出售矿石窗口>(); }
+  static constexpr int kPopFrames = 24;  // 0.4 s: the pop-in, or the shrink and gone
+  void Open() { WindowTest::Open(kPopFrames); }
+  void Close() { CloseWindow(kPopFrames, false); }
   static Zdy_商人信息& M() { return 商人().Date; }
   static BigInt Gold() { return Player().Date.金币Ex(); }
   static void SetGold(const BigInt& g) { Player().Date.SetGoldSilently(g); }

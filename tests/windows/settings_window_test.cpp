@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "platform/widgets.h"
-#include "scene/site_panels_fixture.h"
 #include "state/all_stores.h"
+#include "support/window_fixture.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_numbers.h"
 #include "ui/sound.h"
@@ -17,26 +17,17 @@
 
 namespace {
 
-class SettingsWindowTest : public SitePanelsTest {
+class SettingsWindowTest : public WindowTest<设置窗口> {
  protected:
   void SetUp() override {
-    SitePanelsTest::SetUp();
+    WindowTest::SetUp();
     Hooks().存档补偿 = [] { Main::Fun_存档补偿(); };
     Frames(2);
     DismissBoxes();
   }
-  void Open() {
-    Ui().ShowPanel<设置窗口>();
-    Frames(3);
-    ASSERT_TRUE(Ui().IsOpen(设置窗口::kPath));
-  }
   static Slider* SliderOf(const std::string& name) { return Find(name)->GetComponent<Slider>(); }
   static void Redeem(const std::string& code) {
-    auto* field = Find("InputField_兑换码")->GetComponent<InputField>();
-    field->SetText("");
-    field->Focus();
-    field->Type(code);
-    field->EndEdit();
+    Enter("InputField_兑换码", code);
     Press("Button_兑换");
   }
   // An unused code of this keyword.

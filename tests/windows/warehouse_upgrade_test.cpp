@@ -9,11 +9,11 @@
 
 #include "platform/ads.h"
 #include "platform/ui_engine.h"
-#include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"
 #include "support/script_test.h"
+#include "support/window_fixture.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "windows/warehouse_upgrade_window.h"
@@ -26,47 +26,17 @@ std::string Big(const BigInt& x) {
   return Mod_方法::Fun_大额数值处理(x);
 }
 
-class WarehouseUpgradeTest : public SitePanelsTest {
+class WarehouseUpgradeTest : public WindowTest<升级仓库窗口> {
  protected:
   void SetUp() override {
-    SitePanelsTest::SetUp();
+    WindowTest::SetUp();
     Guang::Fun_创建(Engine());
     Frames(6);
-    Bus().Register(&events_, &Events::Store);
-    Bus().Register(&events_, &Events::Limit);
-    Bus().Register(&events_, &Events::Details);
-  }
-  void TearDown() override {
-    Bus().Unregister(&events_, &Events::Store);
-    Bus().Unregister(&events_, &Events::Limit);
-    Bus().Unregister(&events_, &Events::Details);
-    SitePanelsTest::TearDown();
+    Count<Event_仓库更新>(events_.store);
+    Count<Event_更新派遣数量>(events_.limit);
+    Count<Event_派遣详情更新>(events_.details);
   }
 
-  static 升级仓库窗口* Window() { return Ui().GetPanel<升级仓库窗口>(); }
-  void Open() {
-    Ui().ShowPanel<升级仓库窗口>();
-    Frames(3);
-    ASSERT_TRUE(Ui().IsOpen(升级仓库窗口::kPath));
-  }
-  void CloseWindow() {
-    Ui().HidePanel<升级仓库窗口>();
-    Frames(30);
-    DismissBoxes();
-  }
-  static InputField* Field(const std::string& name) {
-    Node* n = Find(name);
-    return n ? n->GetComponent<InputField>() : nullptr;
-  }
-  // Types into an emptied field, as the player does.
-  static void Enter(const std::string& field, const std::string& text) {
-    InputField* input = Field(field);
-    ASSERT_NE(input, nullptr);
-    input->SetText("");
-    input->Focus();
-    input->Type(text);
-    input->EndEdit();
-  }
   static std::string Label(const std::string& button) { return TextOf(Find(button)->FindDescendant("Text")); }
   static bool Usable(const std::string& button) { return Find(button)->GetComponent<Button>()->interactable; }
   static Zdy_仓库信息& W() { return Store().Date; }
@@ -79,9 +49,6 @@ class WarehouseUpgradeTest : public SitePanelsTest {
 
   struct Events {
     int store = 0, limit = 0, details = 0;
-    void Store(Event_仓库更新&) { ++store; }
-    void Limit(Event_更新派遣数量&) { ++limit; }
-    void Details(Event_派遣详情更新&) { ++details; }
   };
   Events events_;
 };
