@@ -338,3 +338,76 @@ TEST_F(PanelBaseTest, AControlWhoseObjectWasDestroyedIsNoLongerFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- closing and the busy button
+
+TEST_F(PanelBaseTest, EitherCloseButtonClosesThePanelAfterItsClickSound) {
+  for (const char* button : {"Button_关闭", "Button_关闭2"}) {
+    SCOPED_TRACE(button);
+    记录面板* panel = Make(Json::array({PlainButton(button, 100, 100)}));
+    ASSERT_NE(panel, nullptr);
+    Weak<Node> node(&panel->node());
+    Audio().ClearPlayed();
+    Click(panel->node().FindDescendant(button));
+    EXPECT_FALSE(node) << "a panel the UI manager did not open hides itself";
+    Frame();  // the clip loads on the next frame
+    EXPECT_EQ(Played(), std::vector<std::string>{"Music/Sound/点击声音"});
+  }
+}
+
+// The order is the caller's: an action's events before the button comes back, or after.
+TEST_F(PanelBaseTest, ABusyButtonTurnsItsLabelTakesNoPressesAndComesBackWhenThePauseIsOver) {
+  for (auto order : {Mod_ui基类::BusyOrder::ButtonFirst, Mod_ui基类::BusyOrder::OwedFirst}) {
+    记录面板* panel = Make(Json::array({PlainButton("Button_升级", 100, 100)}));
+    ASSERT_NE(panel, nullptr);
+    auto* button = panel->Fun_Get控件<Button>("Button_升级");
+    auto* label = button->node().FindDescendant("Text")->GetComponent<Text>();
+    std::vector<std::string> seen;
+    panel->Busy(
+        "Button_升级", "升级中……", 0.2,
+        [&](bool open) { seen.push_back(std::string(open ? "open " : "closed ") + label->text); }, order);
+    EXPECT_EQ(label->text, "升级中……");
+    EXPECT_FALSE(button->interactable);
+    RunFor(0.15);
+    EXPECT_TRUE(seen.empty());
+    RunFor(0.1);
+    EXPECT_EQ(label->text, "Button_升级");
+    EXPECT_TRUE(button->interactable);
+    // The callback saw the label as it stood at its turn.
+    const std::string expected =
+        order == Mod_ui基类::BusyOrder::ButtonFirst ? "open Button_升级" : "open 升级中……";
+    EXPECT_EQ(seen, std::vector<std::string>{expected});
+    panel->node().Destroy();
+  }
+}
+
+// Closed or put away within the pause, a panel owes only the work, at once and once; the button comes
+// back when the panel is enabled again (a pooled row taken out once more).
+TEST_F(PanelBaseTest, APanelGoneWithinThePauseRunsWhatItOwesOnceAndLeavesTheButtonForLater) {
+  记录面板* panel = Make(Json::array({PlainButton("Button_升级", 100, 100)}));
+  ASSERT_NE(panel, nullptr);
+  auto* button = panel->Fun_Get控件<Button>("Button_升级");
+  std::vector<bool> calls;
+  panel->Busy("Button_升级", "升级中……", 0.2, [&](bool open) { calls.push_back(open); });
+  panel->node().SetActive(false);
+  EXPECT_EQ(calls, std::vector<bool>{false});
+  EXPECT_FALSE(button->interactable);
+  RunFor(0.5);
+  EXPECT_EQ(calls, std::vector<bool>{false}) << "the pause's own end does not come";
+  panel->node().SetActive(true);
+  EXPECT_TRUE(button->interactable);
+  EXPECT_EQ(button->node().FindDescendant("Text")->GetComponent<Text>()->text, "Button_升级");
+
+  // Hidden with its shrink, it settles when it starts to go, not a quarter of a second later.
+  calls.clear();
+  panel->是否开启动画 = true;
+  panel->Busy("Button_升级", "升级中……", 0.2, [&](bool open) { calls.push_back(open); });
+  panel->HideMe();
+  EXPECT_EQ(calls, std::vector<bool>{false});
+  RunFor(0.5);
+  EXPECT_EQ(calls, std::vector<bool>{false});
+}
+
+}  // namespace
