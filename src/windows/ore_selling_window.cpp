@@ -112,13 +112,8 @@ void 出售矿石窗口::Fun_刷新价格() {
     feedback::Say(fmt::format("当前出售价格{} 已经锁死", 商人信息.出售价格));
     return;
   }
-  const BigInt cost(商人信息.刷新售价价格);
-  if (玩家信息.金币Ex() < cost) {
-    feedback::Say(fmt::format("对不起，刷新售价需要金币{} 你的金币不足以刷新！！！", Short(cost)));
+  if (!Fun_付款(商人信息.刷新售价价格, k刷新涨价, "对不起，刷新售价需要金币{} 你的金币不足以刷新！！！"))
     return;
-  }
-  玩家信息.金币Ex(玩家信息.金币Ex() - cost);
-  商人信息.刷新售价价格 += k刷新涨价;
   商人信息.出售价格 = Fun_随机价格();
   Float("Button_刷新价格", "价格在1 - 20随机浮动,价格越高概率越小");
   if (商人信息.出售价格 >= 15)
@@ -132,16 +127,22 @@ void 出售矿石窗口::Fun_减少出售时间() {
     SetInteractable("Button_减少出售时间", false);
     return;
   }
-  const BigInt cost(商人信息.减少时间价格);
-  if (玩家信息.金币Ex() < cost) {
-    feedback::Say(fmt::format("对不起，减少出售时间需要金币{} 你的金币不足！！！", Short(cost)));
+  if (!Fun_付款(商人信息.减少时间价格, k减时涨价, "对不起，减少出售时间需要金币{} 你的金币不足！！！"))
     return;
-  }
-  玩家信息.金币Ex(玩家信息.金币Ex() - cost);
-  商人信息.减少时间价格 += k减时涨价;
   // In float steps, as the record keeps it: the 55th step leaves 0.500003, still above the floor.
   商人信息.出售时间 -= k每次减少;
   Fun_更新UI();
+}
+
+bool 出售矿石窗口::Fun_付款(std::int64_t& price, std::int64_t rise, const char* refusal) {
+  const BigInt cost(price);
+  if (玩家信息.金币Ex() < cost) {
+    feedback::Say(fmt::format(fmt::runtime(refusal), Short(cost)));
+    return false;
+  }
+  玩家信息.金币Ex(玩家信息.金币Ex() - cost);
+  price += rise;
+  return true;
 }
 
 void 出售矿石窗口::Fun_一键升级() {

@@ -62,4 +62,7 @@ class 出售矿石窗口 : public Mod_ui基类 {
   // The boost buttons whose effect is in force (it is permanent) take no more presses.
   void Fun_显示效率翻倍();
   void Fun_显示价格增高();
+  // Takes the price in gold and raises it for the next time; refused (with the refusal, whose {} is the
+  // price) without enough gold.
+  bool Fun_付款(std::int64_t& price, std::int64_t rise, const char* refusal);
 };
