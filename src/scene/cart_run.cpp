@@ -66,13 +66,13 @@ void 矿车运行模板::Fun_初始化(Zdy_矿车信息& 数据) {
   矩形rect = &node();
   Image_上 = Fun_Get控件<Image>("Image_上");
   Image_下 = Fun_Get控件<Image>("Image_下");
-  if (Node* bottom = node().FindDescendant("斗底")) 斗底 = bottom->GetComponent<Image>();
+  斗底 = Fun_Get控件<Image>("斗底");
   Vec2 area = node().parent() ? node().parent()->Size() : Vec2{};
   矩形rect->rect.anchored_position = {Uniform(0, std::max(0.0f, area.x - 30)), 0};
   Color upper = Mod_方法::Fun_转换颜色(数据.矿车颜色_上);
-  if (Image_上) Image_上->color = upper;
-  if (Image_下) Image_下->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_下);
-  if (斗底) 斗底->color = Shaded(upper);
+  Image_上->color = upper;
+  Image_下->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_下);
+  斗底->color = Shaded(upper);
   移动长度_ = area.y;
   Fun_Fsm("出厂动画");
 }
@@ -113,15 +113,14 @@ void 矿车运行模板::Fun_稍后重试(const char* sta) {
 
 void 矿车运行模板::Fun_出厂动画() {
   auto blink = [this] {
-    if (!Image_上 || !Image_下) return;
     Image_上->node().SetActive(!Image_上->node().ActiveSelf());
     Image_下->node().SetActive(!Image_上->node().ActiveSelf());
   };
   出厂动画twe = engine().tweens().MakeSequence(this);
   出厂动画twe.AppendInterval(kBlinkStep).AppendCallback(blink).SetLoops(kBlinks);
   出厂动画twe.OnComplete([this] {
-    if (Image_上) Image_上->node().SetActive(true);
-    if (Image_下) Image_下->node().SetActive(true);
+    Image_上->node().SetActive(true);
+    Image_下->node().SetActive(true);
     Fun_Fsm("往山移动");
   });
 }

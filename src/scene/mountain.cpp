@@ -89,11 +89,9 @@ void 山体::ShowPicture(int id) {
   Image* planet = Picture("Image_星球");
   Image* shown = id >= kFirstPlanet ? planet : mountain;
   Image* hidden = id >= kFirstPlanet ? mountain : planet;
-  if (shown) {
-    shown->sprite = "Res/山/" + std::to_string(id);
-    shown->node().SetActive(true);
-  }
-  if (hidden) hidden->node().SetActive(false);
+  shown->sprite = "Res/山/" + std::to_string(id);
+  shown->node().SetActive(true);
+  hidden->node().SetActive(false);
 }
 
 CARTLINE_PANEL(山体);

@@ -15,9 +15,5 @@ void 进度加载窗口::Fun_初始化(int 时间, std::function<void()> fun) {
     Mod_单例模式<Mod_ui管理器>::GetInstance().HidePanel(kPath);
     if (fun) fun();
   };
-  if (!slider) {
-    finish();
-    return;
-  }
   engine().tweens().SliderValue(*slider, 1.0f, 时间).OnComplete(std::move(finish));
 }
