@@ -139,11 +139,12 @@ TEST_F(PanelBaseTest, EveryPressSoundsByTheButtonsName) {
     记录面板* panel =
         Make(Json::array({Box(c.button, 0, 0, {{"image", Json::object()}, {"button", Json::object()}})}));
     ASSERT_NE(panel, nullptr);
+    Weak<Node> node(&panel->node());
     Audio().ClearPlayed();
     Click(panel->node().Find(c.button));
     Frame();  // the clip loads on the next frame
     EXPECT_EQ(Played(), std::vector<std::string>{std::string("Music/Sound/") + c.sound}) << c.button;
-    panel->node().Destroy();
+    if (node) node->Destroy();  // Button_关闭 has closed it already
   }
 }
 
