@@ -31,7 +31,12 @@
 //   CARTLINE_PANEL(升级仓库窗口);  // in its .cpp: templates may now name "升级仓库窗口"
 //
 // The helpers (SetText, SetLabel, SetInteractable, Fun_Get控件 with a parent name) log the game's
-// "… - 没有获取到这个控件" for a control that is not there and do nothing else.
+// "… - 没有获取到这个控件" for a control that is not there and do nothing else. A game window needs no
+// guard after a lookup: a test opens every window and row and fails on that line.
+//
+// The rest of the window kit: messages, floating texts and short amounts in ui/feedback.h, pooled rows
+// in ui/row_list.h, the names windows are opened by in ui/panel_names.h, and the shared window frame
+// "常用/窗口框" that every window's template nests.
 //
 // A panel whose object may be inactive when it is created finds its controls in its enable hook or on
 // its first frame instead: an OnEnable override runs Mod_ui基类::OnEnable() first (that is where such a
