@@ -17,7 +17,8 @@ void Say(const std::string& text) {
 }
 
 void Float(const std::string& text, Node* at) {
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, at, kFloatColour, kFloatSize, false, 枚举_飘字位置::centre);
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, at, kFloatColour, kFloatSize, false,
+                                                枚举_飘字位置::centre);
 }
 
 std::string Short(const BigInt& amount) {
