@@ -1,0 +1,19 @@
+#pragma once
+// The browser as the game's platform: the page's animation frames as the main loop, the page shown
+// and hidden as the app's resume and pause, and the save folder, which lives in IndexedDB. The page
+// (web/index.html with web/cartline-page.js) mounts and loads that folder before the game starts; the
+// game writes into the in-memory copy, and PersistSaveFolder writes the copy back.
+#include <functional>
+
+namespace web {
+
+// Runs frame once per animation frame of the page, with the seconds since the last one, from now on;
+// main() returns and the browser calls back. Never returns to the caller's next line.
+void RunMainLoop(std::function<void(double seconds)> frame);
+// hidden: the tab went to the background, the phone's screen went off or the page is closing.
+void OnVisibilityChange(std::function<void(bool hidden)> callback);
+// Starts writing the save folder back into IndexedDB; a call while one write-back is under way makes
+// one more follow it, so the last files always get there.
+void PersistSaveFolder();
+
+}  // namespace web
