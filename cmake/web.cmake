@@ -48,3 +48,5 @@ target_link_options(cartline PRIVATE ${web_common}
   -sENVIRONMENT=web
   "SHELL:--preload-file ${CARTLINE_WEB_DATA}/assets@/assets"
   "SHELL:--preload-file ${CARTLINE_WEB_DATA}/generated@/generated")
+# The data package is made at link time: new staged data links again.
+set_property(TARGET cartline APPEND PROPERTY LINK_DEPENDS ${CARTLINE_WEB_DATA}/.stamp)

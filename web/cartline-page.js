@@ -146,6 +146,9 @@ function startGame() {
       canvas.focus();
       setUpSavePanel();
     },
+    cartlineFailed(problem) {
+      showMessage("矿车远征无法启动：" + problem + "。请刷新页面重试。");
+    },
     onAbort(what) {
       showMessage("矿车远征出错停止了：" + what + "。请刷新页面重试。");
     },

@@ -77,6 +77,7 @@ int main() {
   devlog::Init(std::nullopt, spdlog::level::info);
   if (auto missing = assets::FindMissing({assets::Folder(), sdlfront::GeneratedFolder()})) {
     std::cerr << "cartline: " << *missing << '\n';
+    web::ShowStartFailure(*missing);
     return 1;
   }
   RemoveStaleTemporaries(kSaveFolder);
@@ -87,6 +88,7 @@ int main() {
   g_session = std::make_unique<WindowedGame>(GameOptions{});
   if (std::string problem = g_session->Open(); !problem.empty()) {
     std::cerr << "cartline: cannot open the canvas: " << problem << '\n';
+    web::ShowStartFailure(problem);
     return 1;
   }
   web::OnVisibilityChange([](bool hidden) {

@@ -55,4 +55,12 @@ void PersistSaveFolder() {
   });
 }
 
+void ShowStartFailure(const std::string& problem) {
+  EM_ASM(
+      {
+        if (Module.cartlineFailed) Module.cartlineFailed(UTF8ToString($0));
+      },
+      problem.c_str());
+}
+
 }  // namespace web

@@ -4,6 +4,7 @@
 // (web/index.html with web/cartline-page.js) mounts and loads that folder before the game starts; the
 // game writes into the in-memory copy, and PersistSaveFolder writes the copy back.
 #include <functional>
+#include <string>
 
 namespace web {
 
@@ -15,5 +16,7 @@ void OnVisibilityChange(std::function<void(bool hidden)> callback);
 // Starts writing the save folder back into IndexedDB; a call while one write-back is under way makes
 // one more follow it, so the last files always get there.
 void PersistSaveFolder();
+// The game cannot start: the page says so in place of the game (the log has the details).
+void ShowStartFailure(const std::string& problem);
 
 }  // namespace web
