@@ -40,7 +40,7 @@ target_link_libraries(cartline PRIVATE
 target_link_options(cartline PRIVATE ${web_common}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1 -lidbfs.js -lGL
   # The page starts the game once the save folder is loaded from IndexedDB and the lock is held.
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_cartline_state\",\"_cartline_export\",\"_cartline_import\",\"_free\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_cartline_state\",\"_cartline_playing\",\"_cartline_export\",\"_cartline_import\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
   # SDL 2.26 calls these from its audio start-up; this emscripten leaves them out unless asked (read
   # from a file, since a "$" does not survive the makefile's quoting).

@@ -71,7 +71,12 @@ window.cartline = hooks;
 function setUpSavePanel() {
   const panel = $("save-panel");
   const note = (text) => ($("save-note").textContent = text);
-  $("save-button").style.display = "block";
+  // Offered once the player is in the game, beside it rather than over the privacy policy.
+  const offer = setInterval(() => {
+    if (!Module.ccall("cartline_playing", "number", [], [])) return;
+    clearInterval(offer);
+    $("save-button").style.display = "block";
+  }, 500);
   $("save-button").onclick = () => {
     note("");
     panel.style.display = "flex";
@@ -142,6 +147,8 @@ function startGame() {
     cartlinePersist: persistSaves,
     cartlineStarted() {
       hooks.started = true;
+      // SDL sizes the canvas's pixels to its box on the page (at the screen's density) on a resize.
+      dispatchEvent(new Event("resize"));
       $("loading").style.display = "none";
       canvas.focus();
       setUpSavePanel();

@@ -216,6 +216,25 @@ test("with the network gone the site still starts", async () => {
   await page.evaluate(() => window.cartline.persisted());
 });
 
+test("the save goes out and comes back through the clipboard", async () => {
+  const [page] = (await browser.pages()).filter((p) => p.url().startsWith(origin));
+  await browser.defaultBrowserContext().overridePermissions(origin.slice(0, -1), ["clipboard-read", "clipboard-write",
+                                                                                  "clipboard-sanitized-write"]);
+  await page.click("#save-button");
+  await page.click("#save-export");
+  await page.waitForFunction(() => document.getElementById("save-note").textContent.includes("已复制"), { timeout: 5000 });
+  const text = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(text, /^cartline-save-1:[0-9a-f]+:\d+:/);
+  dugBefore = dug(await page.evaluate(() => window.cartline.state()));
+  page.once("dialog", (dialog) => dialog.accept());
+  page.log = [];
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#save-import")]);
+  await page.waitForFunction(() => window.cartline?.started && window.cartline.frames > 1, { timeout: 30000 });
+  const state = await enterGame(page);
+  assert.ok(dug(state) >= dugBefore, `ore dug after the import: ${dug(state)}, exported: ${dugBefore}`);
+  assert.deepEqual(page.problems, [], "no console error");
+});
+
 test("a new browser on the same profile finds the game where it was", async () => {
   await browser.close();
   browser = await launch();

@@ -47,6 +47,12 @@ EMSCRIPTEN_KEEPALIVE char* cartline_state() {
   return PageText(g_session && g_session->game().Started() ? AllStoresJson().dump() : "null");
 }
 
+// Whether the player is in the game (past the privacy policy), where the page offers the save's
+// export and import.
+EMSCRIPTEN_KEEPALIVE int cartline_playing() {
+  return g_session && g_session->game().Started() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE char* cartline_export() {
   try {
     if (g_session && g_session->game().Started()) save_cycle::Fun_存储数据_等待写完();
