@@ -14,6 +14,7 @@
 #include "app/save_transfer.h"
 #include "platform/assets.h"
 #include "platform/dev_log.h"
+#include "platform/frame_loop.h"
 #include "platform/save_serializer.h"
 #include "platform/save_writer.h"
 #include "platform/sdl/sdl_support.h"
@@ -28,6 +29,9 @@ constexpr const char* kSaveFolder = "/data";
 constexpr const char* kFontFile = "/generated/font/cartline-cjk.ttf";
 
 std::unique_ptr<WindowedGame> g_session;
+FrameLoop& Loop() {
+  return Mod_单例模式<FrameLoop>::GetInstance();
+}
 bool g_stopped = false;  // after an import: the page reloads, nothing may save over the new files
 
 // Text handed to the page, which frees it.
@@ -109,6 +113,15 @@ int main() {
   EM_ASM({
     if (Module.cartlineStarted) Module.cartlineStarted();
   });
-  web::RunMainLoop([](double seconds) { g_session->Frame(seconds); });
+  web::RunMainLoop([](double seconds) {
+    g_session->Frame(seconds);
+    if (!Loop().QuitRequested()) return;
+    // A page cannot close itself: the game ends as it does when it quits (after clearing the save,
+    // say), and the page starts it afresh.
+    g_stopped = true;
+    g_session->Close();
+    emscripten_cancel_main_loop();
+    web::RestartPage();
+  });
   return 0;
 }

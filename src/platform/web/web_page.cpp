@@ -55,6 +55,12 @@ void PersistSaveFolder() {
   });
 }
 
+void RestartPage() {
+  EM_ASM({
+    if (Module.cartlinePersist) Module.cartlinePersist().then(function() { location.reload(); });
+  });
+}
+
 void ShowStartFailure(const std::string& problem) {
   EM_ASM(
       {
