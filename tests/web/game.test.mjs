@@ -69,13 +69,13 @@ async function startServer() {
   });
 }
 
-function launch() {
-  const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
+function launch(extra = [], userDataDir = profile) {
+  const args = [...extra, "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
                 "--autoplay-policy=no-user-gesture-required"];
   // Chromium will not start as root without it; a user's run keeps the sandbox.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
+  return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir,
                             defaultViewport: { width: 450, height: 800, hasTouch: true, isMobile: false } });
 }
 
@@ -243,4 +243,18 @@ test("a new browser on the same profile finds the game where it was", async () =
   const state = await enterGame(page);
   assert.ok(dug(state) >= dugBefore, `ore dug in the new browser: ${dug(state)}, before: ${dugBefore}`);
   assert.deepEqual(page.problems, [], "no console error");
+});
+
+test("a browser without WebGL gets a message in Chinese instead of the game", async () => {
+  const plain = await launch(["--disable-3d-apis"], path.join(work, "no-webgl"));
+  try {
+    const page = await openPage(plain);
+    await page.goto(origin, { waitUntil: "load" });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display !== "none",
+                               { timeout: 10000 });
+    assert.match(await page.$eval("#message", (m) => m.textContent), /WebGL/);
+    assert.equal(await page.evaluate(() => window.cartline.started), false);
+  } finally {
+    await plain.close();
+  }
 });
