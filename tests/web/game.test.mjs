@@ -178,6 +178,50 @@ test("the first visit: consent, welcome box, the carts dig", async () => {
   assert.deepEqual(page.log.filter((line) => /audio: no clip|font:|skin:/.test(line)), [], "every sound, picture and glyph loaded");
 });
 
+// A save file as the browser keeps it: in IndexedDB, where the page's IDBFS mount writes it back.
+function storedFile(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").get(file);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    };
+  }), `/data/${name}`);
+}
+
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+test("a page hidden saves at once, into IndexedDB", async () => {
+  const [page] = (await browser.pages()).filter((p) => p.url().startsWith(origin));
+  const storedDug = async () => {
+    const text = await storedFile(page, "Mountaininformation.json");
+    return text ? BigInt(JSON.parse(text).Mountaininformation["0"].已挖取str) : -1n;  // the file keeps the decimal mirror
+  };
+  const before = await storedDug();
+  // Digging goes on; the autosave comes only every ten seconds.
+  await page.waitForFunction((b) => BigInt(window.cartline.state().Mountaininformation["0"].已挖取Ex) > BigInt(b),
+                             { timeout: 20000 }, before.toString());
+  const now = dug(await page.evaluate(() => window.cartline.state()));
+  await setHidden(page, true);
+  await page.evaluate(() => window.cartline.persisted());
+  assert.ok((await storedDug()) >= now, `stored after the page was hidden: ${await storedDug()}, in play: ${now}`);
+  await setHidden(page, false);
+  await sleep(500);
+  assert.equal(await page.evaluate(() => window.cartline.started), true);
+});
+
 test("a second tab refuses to play the same save", async () => {
   const second = await openPage(browser);
   await second.goto(origin, { waitUntil: "load" });
