@@ -127,9 +127,18 @@ async function loadPage(page) {
 // Agrees to the privacy policy and closes the welcome box; answers the state once the game runs.
 async function enterGame(page, { touch = false } = {}) {
   await waitForLog(page, "场景: 首页");
-  await sleep(500);  // the policy window's opening
-  await press(page, layout.agree, touch);
-  await waitForLog(page, "信息框: ");
+  // The policy window opens with an animation: on a slow machine a press may come before its button
+  // is in place, and is pressed again (the game, once in, logs its welcome box).
+  for (let attempt = 1; ; attempt++) {
+    await sleep(500);
+    await press(page, layout.agree, touch);
+    try {
+      await waitForLog(page, "信息框: ", 5000);
+      break;
+    } catch (e) {
+      if (attempt === 4) throw e;
+    }
+  }
   await sleep(1000);  // the box's opening animation
   await press(page, layout.close, touch);
   await page.waitForFunction(() => window.cartline.state() !== null, { timeout: 10000 });
