@@ -29,10 +29,12 @@ constexpr const char* kSaveFolder = "/data";
 constexpr const char* kFontFile = "/generated/font/cartline-cjk.ttf";
 
 std::unique_ptr<WindowedGame> g_session;
+// After an import or the game's quit: the page reloads, and nothing may save over the files.
+bool g_stopped = false;
+
 FrameLoop& Loop() {
   return Mod_单例模式<FrameLoop>::GetInstance();
 }
-bool g_stopped = false;  // after an import: the page reloads, nothing may save over the new files
 
 // Text handed to the page, which frees it.
 char* PageText(const std::string& text) {
@@ -110,9 +112,7 @@ int main() {
       g_session->Resume();
     }
   });
-  EM_ASM({
-    if (Module.cartlineStarted) Module.cartlineStarted();
-  });
+  web::TellPageStarted();
   web::RunMainLoop([](double seconds) {
     g_session->Frame(seconds);
     if (!Loop().QuitRequested()) return;

@@ -55,6 +55,12 @@ void PersistSaveFolder() {
   });
 }
 
+void TellPageStarted() {
+  EM_ASM({
+    if (Module.cartlineStarted) Module.cartlineStarted();
+  });
+}
+
 void RestartPage() {
   EM_ASM({
     if (Module.cartlinePersist) Module.cartlinePersist().then(function() { location.reload(); });

@@ -16,6 +16,8 @@ void OnVisibilityChange(std::function<void(bool hidden)> callback);
 // Starts writing the save folder back into IndexedDB; a call while one write-back is under way makes
 // one more follow it, so the last files always get there.
 void PersistSaveFolder();
+// The game is on the canvas: the page puts its loading bar away and offers its own controls.
+void TellPageStarted();
 // Writes the save folder back, then loads the page again: the game's quit, in a browser.
 void RestartPage();
 // The game cannot start: the page says so in place of the game (the log has the details).
