@@ -139,53 +139,76 @@ int RunHeadless(const GameOptions& options, std::ostream& err) {
   return status;
 }
 
+WindowedGame::WindowedGame(const GameOptions& options) : options_(options) {}
+
+WindowedGame::~WindowedGame() {
+  if (!game_) return;
+  Engine().SetRenderer(nullptr);
+  Engine().SetInputPump(nullptr);
+}
+
+std::string WindowedGame::Open() {
+  // No ad library on a desktop or in a browser: the stand-in plays the videos there too.
+  Hooks().headless_ads.answer = options_.ads;
+  if (std::string problem = window_.Open(); !problem.empty()) return problem;
+  UiEngine& engine = Engine();
+  engine.SetTextMeasurer(window_.renderer().MakeTextMeasurer());
+  engine.SetRenderer(&window_.renderer());
+  engine.SetAudio(MakeAudioDevice());
+  engine.SetInputPump(window_.InputPump());
+  sound_ = dynamic_cast<SdlAudio*>(&engine.audio());
+  SetUpGameUi();
+  game_ = std::make_unique<Main>(device_);
+  window_.input().callbacks.quit = [] { Loop().RequestQuit(); };
+  window_.input().callbacks.back = [] { Back(); };
+  window_.input().callbacks.pause = [this] { Pause(); };
+  window_.input().callbacks.resume = [this] { Resume(); };
+  OpenTheGame(*game_, options_.agree);
+  return {};
+}
+
+void WindowedGame::Frame(double seconds) {
+  Loop().Tick(seconds);
+}
+
+void WindowedGame::Pause() {
+  if (sound_) sound_->PauseAll();
+  game_->OnPause();
+}
+
+void WindowedGame::Resume() {
+  if (sound_) sound_->ResumeAll();
+  game_->OnResume();
+}
+
+bool WindowedGame::Close() {
+  bool saved = game_->OnQuit();
+  devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
+  return saved;
+}
+
 int RunWindowed(const GameOptions& options, std::ostream& err) {
-  SdlDevice device;
-  // No ad library on a desktop: the stand-in plays the videos here too.
-  Hooks().headless_ads.answer = options.ads;
-  SdlWindow window;
-  if (std::string problem = window.Open(); !problem.empty()) {
+  WindowedGame session(options);
+  if (std::string problem = session.Open(); !problem.empty()) {
     err << "cartline: cannot open a window: " << problem << " (--headless runs without one)\n";
     return 1;
   }
   CatchStopSignals();
-  UiEngine& engine = Engine();
-  engine.SetTextMeasurer(window.renderer().MakeTextMeasurer());
-  engine.SetRenderer(&window.renderer());
-  engine.SetAudio(MakeAudioDevice());
-  engine.SetInputPump(window.InputPump());
-  auto* sound = dynamic_cast<SdlAudio*>(&engine.audio());
-  SetUpGameUi();
-  Main game(device);
-  window.input().callbacks.quit = [] { Loop().RequestQuit(); };
-  window.input().callbacks.back = [] { Back(); };
-  window.input().callbacks.pause = [&] {
-    if (sound) sound->PauseAll();
-    game.OnPause();
-  };
-  window.input().callbacks.resume = [&] {
-    if (sound) sound->ResumeAll();
-    game.OnResume();
-  };
-  OpenTheGame(game, options.agree);
+  SdlWindow& window = session.window();
 
   using Clock = std::chrono::steady_clock;
   double end = options.run_for ? Loop().Now() + *options.run_for : -1;
   auto last = Clock::now();
   while (!Loop().QuitRequested() && !g_stop && (end < 0 || Loop().Now() < end - 1e-9)) {
     if (window.input().paused()) {
-      window.WaitWhilePaused(engine.input());
+      window.WaitWhilePaused(Engine().input());
       last = Clock::now();
     }
     auto start = Clock::now();
     // A long stall (a dragged window) counts as a quarter of a second, not as a jump in the game.
-    Loop().Tick(std::min(0.25, std::chrono::duration<double>(start - last).count()));
+    session.Frame(std::min(0.25, std::chrono::duration<double>(start - last).count()));
     last = start;
     if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
   }
-  bool saved = game.OnQuit();
-  devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
-  engine.SetRenderer(nullptr);
-  engine.SetInputPump(nullptr);
-  return saved ? 0 : 1;
+  return session.Close() ? 0 : 1;
 }

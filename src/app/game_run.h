@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ads.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_window.h"
 
 struct GameOptions {
   std::string data_dir;
@@ -29,6 +32,37 @@ class Main;
 // Opens the home scene with its consent screen; with agree, the policy's agree button is pressed on
 // the window's first frame the way a player presses it, and "Game" loads on the frame after.
 void OpenTheGame(Main& game, bool agree);
+
+class SdlAudio;
+// The game in a window, for a main loop of the platform's own (a desktop's loop below, a browser's
+// animation frames): Open, then Frame once per frame, Close at the end (saving).
+class WindowedGame {
+ public:
+  explicit WindowedGame(const GameOptions& options);
+  ~WindowedGame();
+  WindowedGame(const WindowedGame&) = delete;
+  WindowedGame& operator=(const WindowedGame&) = delete;
+
+  // Opens the window and the home scene; answers the error, or empty.
+  std::string Open();
+  // One frame of the given length: input, timers, tweens, layout, drawing.
+  void Frame(double seconds);
+  // The app goes into the background (sound stops, the game saves) and comes back.
+  void Pause();
+  void Resume();
+  // Saves for the end; answers whether the save reached the disk.
+  bool Close();
+
+  SdlWindow& window() { return window_; }
+  Main& game() { return *game_; }
+
+ private:
+  GameOptions options_;
+  SdlDevice device_;
+  SdlWindow window_;
+  SdlAudio* sound_ = nullptr;
+  std::unique_ptr<Main> game_;
+};
 
 // Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.
 int RunHeadless(const GameOptions& options, std::ostream& err);

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "platform/bigint.h"
+#include "platform/number_text.h"
 
 // A member name from the program's own text, checked when it is compiled: it needs no escaping, so the
 // writer copies it as it is. (A name that is not a literal goes through Key(std::string_view).)
@@ -139,7 +140,7 @@ class JsonWriter {
       }
     }
     char* begin = Room(40);
-    char* o = std::to_chars(begin, begin + 40, value).ptr;
+    char* o = WriteShortest(begin, value);
     // A whole number keeps a ".0", so the file still reads it as a floating-point number.
     if (std::find_if(begin, o, [](char c) { return c == '.' || c == 'e'; }) == o) o = Copy(o, ".0", 2);
     End(o);

@@ -1,9 +1,10 @@
 #include "platform/rich_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/number_text.h"
 
 // ---------------------------------------------------------------- UTF-8
 
@@ -164,10 +165,9 @@ std::optional<OpenTag> ParseOpening(std::string_view inside) {
     return OpenTag{name, color, {}};
   }
   if (name == "size") {
-    float size = 0;
-    auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), size);
-    if (err != std::errc() || end != value.data() + value.size() || size <= 0) return std::nullopt;
-    return OpenTag{name, {}, size};
+    std::optional<float> size = ReadFloat(value);
+    if (!size || *size <= 0) return std::nullopt;
+    return OpenTag{name, {}, *size};
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/dev_log.h"
 #include "platform/save_fs.h"
@@ -103,7 +104,12 @@ SaveWriter::~SaveWriter() {
 void SaveWriter::StartThread() {
   if (thread_.joinable()) return;
   stop_ = false;
-  thread_ = std::thread([this] { Run(); });
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error& e) {
+    // A platform without threads (the browser build): every write happens at once, in the frame.
+    devlog::Info("存档: 无写入线程 ({}), 在帧内写入", e.what());
+  }
 }
 
 void SaveWriter::StopThread() {
@@ -119,6 +125,7 @@ void SaveWriter::StopThread() {
 void SaveWriter::Write(const fs::path& path, std::string bytes) {
   if (!thread_.joinable()) {
     WriteFileAtomic(path, bytes);
+    if (on_written_) on_written_();
     return;
   }
   bool was_idle;
@@ -165,6 +172,7 @@ void SaveWriter::Run() {
     std::string failure;
     try {
       WriteFileAtomic(path, bytes);
+      if (on_written_) on_written_();
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@ class SaveWriter {
   SaveWriter& operator=(const SaveWriter&) = delete;
   ~SaveWriter();
 
+  // Where the platform has no threads, the writer stays without one.
   void StartThread();
   void StopThread();  // writes what is queued, then ends the thread
   bool Threaded() const { return thread_.joinable(); }
@@ -43,6 +45,9 @@ class SaveWriter {
   // Waits the same way but leaves a failure for Flush() to report: for readers, whom an earlier
   // failed write does not concern.
   void Drain();
+  // Called after each file reached the disk, on the thread that wrote it: where the disk is a copy
+  // that must be written back (the browser's storage), this starts that. Set it before the thread.
+  void SetOnWritten(std::function<void()> callback) { on_written_ = std::move(callback); }
 
  private:
   void Run();
@@ -56,5 +61,6 @@ class SaveWriter {
   bool busy_ = false;
   bool stop_ = false;
   std::string failure_;
+  std::function<void()> on_written_;
   std::thread thread_;
 };

@@ -15,7 +15,8 @@
 
 #if __has_include(<sys/random.h>)
 #include <sys/random.h>
-#define CARTLINE_HAS_GETRANDOM 1
+#include <unistd.h>
+#define CARTLINE_HAS_GETENTROPY 1
 #endif
 
 // Registered, so that a scene template may carry it; none does.
@@ -25,14 +26,10 @@ namespace {
 
 std::array<std::uint8_t, 16> SystemRandomBytes() {
   std::array<std::uint8_t, 16> bytes{};
-#ifdef CARTLINE_HAS_GETRANDOM
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-    if (n <= 0) break;  // interrupted or unsupported: the device below
-    got += static_cast<size_t>(n);
-  }
-  if (got == bytes.size()) return bytes;
+#ifdef CARTLINE_HAS_GETENTROPY
+  // The platform's random source: the kernel's pool on Linux and Android, the browser's
+  // crypto.getRandomValues in the web build.
+  if (getentropy(bytes.data(), bytes.size()) == 0) return bytes;
 #endif
   // The kernel's pool through its device file, not a generator that a processor instruction feeds.
   std::random_device device("/dev/urandom");

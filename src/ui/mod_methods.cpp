@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/node.h"
+#include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/wall_clock.h"
 #include "ui/mod_singleton.h"
@@ -117,10 +118,7 @@ std::string Mod_方法::Fun_小数文本(float a) {
   float rounded = Fun_保留两位小数(a);
   if (rounded == 0) rounded = 0;  // -0 and +0 compare equal: both show as "0"
   // The shortest digits that read back as this float: the two-decimal text it was made from.
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed);
-  if (error != std::errc()) return std::to_string(rounded);
-  return std::string(text, end);
+  return PlainText(rounded);
 }
 
 std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, std::int32_t 默认值) {

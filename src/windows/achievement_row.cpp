@@ -2,10 +2,10 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "platform/number_text.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
 #include "state/all_stores.h"
@@ -42,29 +42,8 @@ std::int32_t 成就奖励模板::Fun_应付奖励(const Zdy_成就信息& 信息
 
 std::string 成就奖励模板::Fun_进度文本(float 值) {
   if (值 == 0 || !std::isfinite(值)) return "0";  // also -0
-  // The shortest digits that read back as the float, from its scientific form, written out plainly.
-  char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, 值, std::chars_format::scientific);
-  if (error != std::errc()) return "0";
-  const std::string_view s(text, static_cast<size_t>(end - text));
-  const size_t e = s.find('e');
-  std::string digits;
-  for (char c : s.substr(0, e)) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  int exponent = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
-  // The decimal point falls after exponent + 1 digits.
-  const int point = exponent + 1;
-  std::string out = s.front() == '-' ? "-" : "";
-  if (point <= 0) {
-    out += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
-  } else if (point >= static_cast<int>(digits.size())) {
-    out += digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
-  } else {
-    out += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
-  }
-  return out;
+  // The shortest digits that read back as the float, written out plainly.
+  return PlainText(值);
 }
 
 void 成就奖励模板::Fun_初始化(std::int32_t 索引) {

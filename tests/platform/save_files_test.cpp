@@ -250,6 +250,27 @@ TEST_F(SaveFilesTest, TheWriterThreadQueuesAndLoadAndDeleteWaitForIt) {
   EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json")), Doc("Playerinformation", 51));
 }
 
+// The browser build writes the folder back into its storage from this hook: it must come after each
+// file is whole on disk, with or without the writer thread.
+TEST_F(SaveFilesTest, EveryFileWrittenIsReportedOnceItIsOnDisk) {
+  std::atomic<int> reported{0};
+  std::atomic<bool> whole{true};
+  const fs::path file = dir_ / "Playerinformation.json";
+  saves().Writer().SetOnWritten([&] {
+    whole = whole && fs::exists(file);
+    ++reported;
+  });
+  saves().Save("Playerinformation", Doc("Playerinformation", 1));
+  EXPECT_EQ(reported, 1);
+  saves().Writer().StartThread();
+  saves().Save("Playerinformation", Doc("Playerinformation", 2));
+  saves().Writer().Flush();
+  EXPECT_EQ(reported, 2);
+  EXPECT_TRUE(whole);
+  saves().Writer().StopThread();
+  saves().Writer().SetOnWritten(nullptr);
+}
+
 TEST_F(SaveFilesTest, AFailedWriteIsReportedOnceByFlushAndNotByReads) {
   saves().SetFolder(dir_ / "missing");
   EXPECT_THROW(saves().Save("Playerinformation", Doc("Playerinformation", 1)), std::exception);

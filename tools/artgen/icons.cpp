@@ -283,8 +283,9 @@ void DrawIcons(Output& out) {
   out.Picture("Res/icon/bag", BagGlyph(), "sack of coins: selling ore");
   out.Picture("Res/icon/cart", CartGlyph(), "a loaded cart: carts and dispatch");
   out.Picture("Res/icon/app", AppIcon(256), "app icon, 256 x 256");
-  // The desktop menu's icons, in the sizes icon themes ask for; the game itself never reads them.
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+  // The desktop menu's icons, in the sizes icon themes ask for (192 and 512 also for the web app's
+  // manifest); the game itself never reads them.
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 192, 256, 512}) {
     std::string px = std::to_string(size) + "x" + std::to_string(size);
     out.DesktopPicture("desktop/icons/hicolor/" + px + "/apps/cartline.png", AppIcon(size));
   }

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -181,7 +183,11 @@ std::optional<AudioClip> SdlAudio::LoadClip(const std::string& path) {
   if (!mixer_->open) return std::nullopt;
   auto [it, fresh] = mixer_->chunks.try_emplace(path, nullptr);
   if (fresh) {
-    std::filesystem::path file = folder_ / std::filesystem::u8path(path + ".wav");
+    // A clip is a WAV file, or Ogg Vorbis where the build packed it smaller (the browser build).
+    std::filesystem::path file = folder_ / std::filesystem::u8path(path + ".ogg");
+    if (std::error_code ignored; !std::filesystem::exists(file, ignored)) {
+      file = folder_ / std::filesystem::u8path(path + ".wav");
+    }
     it->second = Mix_LoadWAV(file.string().c_str());
     if (!it->second) devlog::Warn("audio: no clip {} ({})", path, Reason(Mix_GetError()));
   }

@@ -2,7 +2,8 @@
 // Sound through SDL_mixer: every source plays its clip on a mixer channel of its own for as long as it
 // plays (the looping music and any number of one-shot effects at once, each at its own volume). Clips
 // are WAV files by resource path under the generated folder ("Music/Sound/点击声音" →
-// Music/Sound/点击声音.wav), loaded once.
+// Music/Sound/点击声音.wav), or Ogg Vorbis files of the same name where a build packed them smaller
+// (the browser build), loaded once.
 //
 // Open() fails cleanly on a machine without sound output; MakeAudioDevice() then falls back to NullAudio
 // and says so in one line of the developer log.
