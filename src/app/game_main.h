@@ -3,6 +3,7 @@
 // replaced by a gift save), loads every store in a fixed order, saves all every 10 seconds and when the
 // app is paused or quits, and can clear the save.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/device.h"
@@ -29,6 +30,10 @@ class Main {
   // Whether start-up has run: until then the stores hold nothing loaded, and pausing or quitting
   // saves nothing (the player's files stay as they are).
   bool Started() const { return started_; }
+
+  // The line that refuses a save written by a newer build (a version above this one's), or nothing.
+  // Start-up then leaves the save untouched and quits; the command line prints it and exits with 1.
+  static std::optional<std::string> NewerSaveRefusal();
 
   static void Fun_加载数据();
   // Saves every store unless saving is switched off. Errors of a store's save reach the caller.

@@ -266,7 +266,9 @@ std::pair<std::int32_t, double> BestCartType() {
 void AddFleetCandidates(std::vector<Candidate>& out, double sell, double base) {
   const double price = static_cast<double>(矿车().Fun_获取派遣价格({}));
   const BigInt room = 仓库().Date.最大可派遣 - 派遣().Fun_获取总矿车数量();
-  auto [type, rate] = BestCartType();
+  // A plain variable, not a structured binding: the lambdas below capture it, which older compilers
+  // (clang 14, the web build's) do not allow for a binding.
+  const std::int32_t type = BestCartType().first;
   if (type < 0) return;
   const auto& t = 矿车().Date.at(type);
   auto gainOf = [&](std::int64_t more) {

@@ -17,14 +17,6 @@ namespace {
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-void SyncFolder(const fs::path& folder) {
-  SaveFileSystem& files = SaveFs();
-  int fd = files.OpenFolder(folder);
-  if (fd < 0) return;  // some file systems do not let folders be opened; the renames still hold
-  files.Sync(fd);
-  files.Close(fd);
-}
-
 // Keeps the current file as the backup without a moment in which neither exists.
 // A file that does not parse never becomes the backup: it would push out the last good save. It is set
 // aside instead, where nothing overwrites it. So is anything that cannot be read as a plain file (a
@@ -82,7 +74,9 @@ void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
     SaveFs().Remove(tmp);
     throw;
   }
-  SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+  // The rename is on the device only once the folder is: until then a power cut can bring the old
+  // file back, so a failed flush is a failed save (the new file stays, the old one is the backup).
+  if (!savefs::SyncFolder(path.parent_path())) Fail("cannot flush the folder of", path);
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {

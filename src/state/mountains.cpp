@@ -90,14 +90,9 @@ std::map<std::int32_t, Zdy_山体信息> SitesFromJson(const Json& value, const 
 
 void Date_山体信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result =
-      store::Saves().Load(key, key, [this](const Json& value) { Dict = SitesFromJson(value, *this); });
-  if (result.outcome == SaveSerializer::Outcome::Absent) {
-    Fun_数据初始化();
-  } else if (result.outcome == SaveSerializer::Outcome::Failed) {
-    Fun_数据初始化();
-    devlog::Error("山体数据读取错误!");
-  }
+  store::LoadFile(
+      key, [this](const Json& value) { Dict = SitesFromJson(value, *this); },
+      {.defaults = [this] { Fun_数据初始化(); }, .error_line = "山体数据读取错误!"});
 }
 
 Zdy_山体信息 Date_山体信息::NewSite(std::int32_t k) const {

@@ -308,8 +308,10 @@ std::string CheckWhole(const fs::path& path, const std::string& key) {
 }
 
 TEST_F(SaveFilesTest, AProcessKilledWhileSavingLeavesWholeFiles) {
-  std::random_device device;
-  unsigned seed = device();
+  // The moments of the kills come from a seed that is printed, and CARTLINE_KILL_SEED=<seed> replays it.
+  unsigned seed = std::random_device{}();
+  if (const char* given = std::getenv("CARTLINE_KILL_SEED")) seed = static_cast<unsigned>(std::stoul(given));
+  std::printf("kill seed %u (replay with CARTLINE_KILL_SEED=%u)\n", seed, seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> moment_us(0, 30'000);
