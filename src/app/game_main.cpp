@@ -1,6 +1,8 @@
 #include "app/game_main.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -97,12 +99,16 @@ Main::~Main() {
 }
 
 std::optional<std::string> Main::NewerSaveRefusal() {
+  // Only a look: a damaged player file is set aside by the version check proper, if the save is ours.
+  SaveSerializer& saves = store::Saves();
+  const bool readOnly = saves.ReadOnly();
+  saves.SetReadOnly(true);
   std::optional<int> version;
   try {
     version = SavedVersion();
   } catch (const std::exception&) {
-    return std::nullopt;  // an unreadable player file is start-up's to handle
   }
+  saves.SetReadOnly(readOnly);
   if (!version || *version <= Date_玩家信息::版本号) return std::nullopt;
   return "这个存档来自更新版本的游戏（存档版本 " + std::to_string(*version) + "，本游戏版本 " +
          std::to_string(Date_玩家信息::版本号) + "），请用新版本打开。存档没有任何改动。";
@@ -130,7 +136,10 @@ void Main::Start() {
   // Records are serialised on the main thread; the bytes go to disk on the writer thread.
   store::Saves().Writer().StartThread();
   Loop().Every(this, kAutosaveSeconds, [this] { Fun_自动存档(); });
-  Loop().Every(this, 1.0, [this] { Fun_成就刷新(); });
+  Loop().Every(this, 1.0, [this] {
+    Fun_成就刷新();
+    Fun_存档失败提示();
+  });
   if (!Mod_单例模式<Mod_ui管理器>::Exists()) return;
   Fun_初始界面加载();
   Loop().After(this, 0, [this] { Fun_首帧(); });
@@ -282,6 +291,13 @@ void Main::Fun_自动存档() {
   } catch (const std::exception& e) {
     devlog::Error("自动存档失败: {}", e.what());
   }
+}
+
+void Main::Fun_存档失败提示() {
+  auto failure = store::Saves().Writer().TakeNewFailure();
+  if (!failure) return;
+  const bool full = failure->find(std::strerror(ENOSPC)) != std::string::npos;
+  InfoBox(std::string(full ? kDiskFullMessage : kSaveFailedMessage));
 }
 
 void Main::Fun_成就刷新() {

@@ -50,6 +50,10 @@ class Main {
   bool OnQuit();
 
   static constexpr double kAutosaveSeconds = 10.0;
+  static constexpr const char* kDiskFullMessage =
+      "存档无法写入：磁盘空间不足。请释放一些空间，游戏会继续自动保存，上一次的存档仍然完好。";
+  static constexpr const char* kSaveFailedMessage =
+      "存档无法写入，游戏会继续自动保存，上一次的存档仍然完好。详情见开发日志。";
   static constexpr int kGiftAttempts = 3;
 
  private:
@@ -71,6 +75,8 @@ class Main {
   // Every second of play: a new day's achievements once the clock passes midnight, then one more
   // second online.
   void Fun_成就刷新();
+  // A save that could not be written is told once, in the info box; the autosave goes on trying.
+  void Fun_存档失败提示();
 
   Device& device_;
   bool started_ = false;

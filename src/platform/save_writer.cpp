@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/dev_log.h"
 #include "platform/save_fs.h"
@@ -112,7 +113,15 @@ void SaveWriter::StopThread() {
 
 void SaveWriter::Write(const fs::path& path, std::string bytes) {
   if (!thread_.joinable()) {
-    WriteFileAtomic(path, bytes);
+    try {
+      WriteFileAtomic(path, bytes);
+    } catch (const std::exception& e) {
+      std::lock_guard lock(mutex_);
+      Note(e.what());
+      throw;
+    }
+    std::lock_guard lock(mutex_);
+    Note({});
     return;
   }
   bool was_idle;
@@ -127,6 +136,24 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
   }
   // The thread only sleeps with nothing to do: a save-all of many files wakes it once, not per file.
   if (was_idle) wake_.notify_one();
+}
+
+void SaveWriter::Note(const std::string& failure) {
+  if (failure.empty()) {
+    if (failing_) devlog::Info("存档又能写入了");
+    failing_ = false;
+    return;
+  }
+  if (failing_) return;  // the run's first failure is in the log already
+  failing_ = true;
+  news_ = failure;
+  devlog::Error("存档写入失败: {} (之后的失败不再记录, 直到写入成功)", failure);
+}
+
+std::optional<std::string> SaveWriter::TakeNewFailure() {
+  std::lock_guard lock(mutex_);
+  if (news_.empty()) return std::nullopt;
+  return std::exchange(news_, std::string());
 }
 
 void SaveWriter::Drain() {
@@ -165,10 +192,8 @@ void SaveWriter::Run() {
       failure = "unknown failure writing " + path.string();
     }
     lock.lock();
-    if (!failure.empty()) {
-      devlog::Error("存档写入失败: {}", failure);
-      if (failure_.empty()) failure_ = failure;
-    }
+    Note(failure);
+    if (!failure.empty() && failure_.empty()) failure_ = failure;
     busy_ = false;
     if (order_.empty()) idle_.notify_all();
   }

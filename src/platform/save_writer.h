@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,9 +44,15 @@ class SaveWriter {
   // Waits the same way but leaves a failure for Flush() to report: for readers, whom an earlier
   // failed write does not concern.
   void Drain();
+  // The failure that began a run of failed writes (a full disk, say), once: the game tells the player
+  // of it once, and the log holds it once, however often the writes are tried again meanwhile. A write
+  // that gets through ends the run, and the next failure is news again.
+  std::optional<std::string> TakeNewFailure();
 
  private:
   void Run();
+  // Notes how a write went (an empty failure: it got through); called with mutex_ held.
+  void Note(const std::string& failure);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -56,5 +63,7 @@ class SaveWriter {
   bool busy_ = false;
   bool stop_ = false;
   std::string failure_;
+  bool failing_ = false;      // the last write failed
+  std::string news_;          // the failure that began the run, until taken
   std::thread thread_;
 };

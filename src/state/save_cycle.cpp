@@ -35,7 +35,7 @@ void SetAside(const std::string& aside, std::vector<std::string> kept) {
 }  // namespace
 
 void SetAsideAllButPlayer(const std::string& aside) {
-  SetAside(aside, {玩家().key + ".json"});
+  SetAside(aside, {玩家().key + ".json", 玩家().key + ".json.bak"});
 }
 
 void SaveAllButPlayer() {

@@ -64,7 +64,7 @@ void 升级矿车模板::Fun_一键升级() {
   Zdy_矿车信息& r = *矿车信息;
   // Parse before anything changes: a text that is no 32-bit number stops here, silently.
   auto* field = Fun_Get控件<InputField>("InputField_输入等级");
-  std::optional<std::int32_t> step = Mod_方法::Fun_读取整数(field ? field->text() : "", kDefaultStep);
+  std::optional<std::int32_t> step = Mod_方法::Fun_读取数量(field, kDefaultStep);
   if (!step) {
     Fun_按钮可用();
     return;

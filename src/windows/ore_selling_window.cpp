@@ -172,7 +172,7 @@ void 出售矿石窗口::Fun_减少出售时间() {
 void 出售矿石窗口::Fun_一键升级() {
   auto* field = Fun_Get控件<InputField>("InputField_提升等级");
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
-  const auto step = Mod_方法::Fun_读取整数(field ? field->text() : std::string(), kDefault升级等级);
+  const auto step = Mod_方法::Fun_读取数量(field, kDefault升级等级);
   if (!step) return;
   商人信息.输入的等级 = *step;
   if (*step <= 0) {

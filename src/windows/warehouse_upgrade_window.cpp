@@ -93,7 +93,7 @@ void 升级仓库窗口::Fun_初始化() {
 
 void 升级仓库窗口::Fun_升级仓库() {
   // Read before the button turns busy: text that is no number leaves the button as it was.
-  const auto step = Mod_方法::Fun_读取整数(Fun_输入("InputField_输入等级"), k默认等级);
+  const auto step = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), k默认等级);
   if (!step) return;
   // No level lies beyond 64 bits: a step past the top is out of range like a number too long.
   const auto target = Mod_方法::Fun_目标等级(仓库信息->仓库等级, *step);
@@ -119,7 +119,7 @@ void 升级仓库窗口::Fun_升级仓库() {
 }
 
 void 升级仓库窗口::Fun_永久增加容量() {
-  const auto units = Mod_方法::Fun_读取整数(Fun_输入("InputField_输入容量"), k默认容量);
+  const auto units = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入容量"), k默认容量);
   if (!units) return;
   Fun_按钮忙碌("Button_兑换容量", k兑换中);
   仓库信息->输入的容量 = *units;
@@ -179,11 +179,6 @@ void 升级仓库窗口::Fun_飘字(const std::string& button, const std::string
   Node* anchor = nullptr;
   if (auto* b = Fun_Get控件<Button>(button)) anchor = &b->node();
   Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, anchor, "E53C3C", 30, false, 枚举_飘字位置::centre);
-}
-
-std::string 升级仓库窗口::Fun_输入(const std::string& field) {
-  auto* input = Fun_Get控件<InputField>(field);
-  return input ? input->text() : std::string();
 }
 
 void 升级仓库窗口::Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值) {

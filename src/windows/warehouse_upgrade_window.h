@@ -56,7 +56,6 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // so a closed window is left alone (its disable hook sends what is still due).
   void Fun_稍后恢复(const std::string& button, const char* label);
   void Fun_飘字(const std::string& button, const std::string& text);
-  std::string Fun_输入(const std::string& field);
   void Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值);
 
   bool 待发事件_ = false;
