@@ -383,6 +383,34 @@ TEST_F(StartupTest, AFullDiskIsToldOnceWhileTheAutosaveKeepsTrying) {
   EXPECT_EQ(count("信息框: " + std::string(Main::kDiskFullMessage)), 1u);
 }
 
+// An import text longer than any export can be is refused before any of it is decoded, and a text of
+// a newer build's save is refused as start-up refuses the save itself; neither changes a file.
+TEST_F(StartupTest, AnImportTextTooLongOrOfANewerBuildIsRefused) {
+  Boot();
+  Main::Fun_存储数据_等待写完();
+  game_->OnQuit();
+  game_.reset();
+  Json player = Json::parse(ReadFile("Playerinformation.json"));
+  player["Playerinformation"]["版本号"] = 23;
+  WriteFile("Playerinformation.json", player.dump());
+  const std::string newer = ExportSave(dir_);
+  player["Playerinformation"]["版本号"] = 22;
+  WriteFile("Playerinformation.json", player.dump());
+  const std::string before = ReadFile("Playerinformation.json");
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(kMaxSaveTextBytes + 1, 'A'), "far longer than any saved game"},
+      {std::string(kSaveTextPrefix) + ":00000000:10:" + std::string(kMaxSaveTextBytes, 'A'), "far longer"},
+      {newer, "a save of a newer version"},
+  };
+  for (const auto& [text, refusal] : cases) {
+    SCOPED_TRACE(refusal);
+    ImportResult result = ImportSave(dir_, text, 1'800'000'000);
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_NE(result.refusal->find(refusal), std::string::npos) << *result.refusal;
+    EXPECT_EQ(ReadFile("Playerinformation.json"), before);
+  }
+}
+
 // ---- Crash points: the game killed at every call that changes the disk. ----
 
 class CrashPointTest : public StartupTest {
