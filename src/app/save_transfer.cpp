@@ -91,7 +91,8 @@ std::vector<std::string_view> Parts(std::string_view text) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     size_t colon = text.find(':', start);
-    parts.push_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+    parts.push_back(
+        text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
     if (colon == std::string_view::npos || parts.size() > 4) break;
     start = colon + 1;
   }
@@ -126,7 +127,8 @@ Unpacked Unpack(const std::string& raw) {
   if (parts.size() != 4) return {{}, "the text is incomplete (cut off while copying?)"};
   const auto crc = Number(parts[1], 16);
   const auto length = Number(parts[2], 10);
-  if (!crc || !length || *length > kMaxSaveBytes) return {{}, "the text is damaged (its header is not readable)"};
+  if (!crc || !length || *length > kMaxSaveBytes)
+    return {{}, "the text is damaged (its header is not readable)"};
   auto packed = FromBase64(parts[3]);
   if (!packed) return {{}, "the text is damaged or incomplete (cut off while copying?)"};
   if (Crc(*packed) != *crc) return {{}, "the text is damaged: its checksum does not match"};

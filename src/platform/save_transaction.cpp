@@ -29,7 +29,8 @@ void Must(int answer, const char* what, const fs::path& path) {
 // "<prefix>-<time>", or "<prefix>-<time>-2", … when that is taken.
 fs::path FreshName(const fs::path& folder, const std::string& prefix, std::int64_t unixNow) {
   fs::path name = folder / (prefix + std::to_string(unixNow));
-  for (int n = 2; SaveFs().Exists(name); ++n) name = folder / (prefix + std::to_string(unixNow) + "-" + std::to_string(n));
+  for (int n = 2; SaveFs().Exists(name); ++n)
+    name = folder / (prefix + std::to_string(unixNow) + "-" + std::to_string(n));
   return name;
 }
 
@@ -62,7 +63,8 @@ void KeepCopy(const fs::path& file, const fs::path& copy) {
 void MoveAside(const fs::path& file, const fs::path& aside) {
   if (!SaveFs().Exists(file)) return;
   fs::path target = aside / file.filename();
-  for (int n = 2; SaveFs().Exists(target); ++n) target = aside / (file.filename().string() + "-" + std::to_string(n));
+  for (int n = 2; SaveFs().Exists(target); ++n)
+    target = aside / (file.filename().string() + "-" + std::to_string(n));
   Must(SaveFs().Rename(file, target), "cannot move aside", file);
 }
 
@@ -165,7 +167,8 @@ bool Recover(const fs::path& folder) {
   // A staging folder without its journal is an operation that never began.
   for (const fs::path& entry : Entries(folder)) {
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(entry, ec)) && entry.filename().string().starts_with(kStagingPrefix)) {
+    if (fs::is_directory(fs::symlink_status(entry, ec)) &&
+        entry.filename().string().starts_with(kStagingPrefix)) {
       devlog::Info("删除了未完成的导入 {}", entry.filename().string());
       RemoveFolderAndFiles(entry);
     }

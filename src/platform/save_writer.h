@@ -63,7 +63,7 @@ class SaveWriter {
   bool busy_ = false;
   bool stop_ = false;
   std::string failure_;
-  bool failing_ = false;      // the last write failed
-  std::string news_;          // the failure that began the run, until taken
+  bool failing_ = false;  // the last write failed
+  std::string news_;      // the failure that began the run, until taken
   std::thread thread_;
 };

@@ -134,9 +134,8 @@ void from_json(const Json& j, Zdy_矿车信息& r) {
 void Date_矿车信息::Fun_初始化() {
   path = store::PathFor(key);
   // A missing catalogue is a new game; an unreadable one is replaced by the default catalogue, silently.
-  store::LoadFile(
-      key, [this](const Json& value) { Date = CatalogueFromJson(value); },
-      {.defaults = [this] { Fun_数据初始化(); }, .recompute = [this] { Fun_启动数据修正(); }});
+  store::LoadFile(key, [this](const Json& value) { Date = CatalogueFromJson(value); },
+                  {.defaults = [this] { Fun_数据初始化(); }, .recompute = [this] { Fun_启动数据修正(); }});
 }
 
 void Date_矿车信息::Fun_数据初始化() {

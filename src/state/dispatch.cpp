@@ -42,23 +42,22 @@ void RepairLoaded(std::map<std::int32_t, Zdy_派遣数据>& fleet) {
 
 void Date_派遣信息::Fun_初始化() {
   path = store::PathFor(key);
-  store::LoadFile(
-      key,
-      [this](const Json& value) {
-        auto loaded = store::IndexTableFromJson<Zdy_派遣数据>(value);
-        RepairLoaded(loaded);
-        Dict = std::move(loaded);
-      },
-      {.defaults = [this] { Fun_数据初始化(); },
-       .on_failure =
-           [this] {
-             // No defaults here: a damaged file leaves the fleet without carts rather than handing out
-             // 100 free ones. Every type still has its record, as after any load, so that what is saved
-             // now reads back the same.
-             Dict.clear();
-             RepairLoaded(Dict);
-           },
-       .error_line = "派遣数据读取错误!"});
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = store::IndexTableFromJson<Zdy_派遣数据>(value);
+                    RepairLoaded(loaded);
+                    Dict = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_数据初始化(); },
+                   .on_failure =
+                       [this] {
+                         // No defaults here: a damaged file leaves the fleet without carts rather than
+                         // handing out 100 free ones. Every type still has its record, as after any load, so
+                         // that what is saved now reads back the same.
+                         Dict.clear();
+                         RepairLoaded(Dict);
+                       },
+                   .error_line = "派遣数据读取错误!"});
 }
 
 void Date_派遣信息::Fun_数据初始化() {

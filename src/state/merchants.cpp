@@ -52,22 +52,21 @@ void RepairLoaded(Zdy_商人信息& r) {
 
 void Date_商人信息::Fun_初始化() {
   path = store::PathFor(key);
-  store::LoadFile(
-      key,
-      [this](const Json& value) {
-        auto loaded = value.get<Zdy_商人信息>();
-        RepairLoaded(loaded);
-        Date = std::move(loaded);
-      },
-      {.defaults = [this] { Fun_初始化信息(); },
-       .on_failure =
-           [this] {
-             // The one read error the player is told about: their income starts over.
-             Mod_单例模式<Mod_信息框>::GetInstance().SetText("商人信息读取错误");
-             Fun_初始化信息();
-           },
-       .error_line = "商人数据读取错误!",
-       .recompute = [this] { Fun_商人修复(); }});
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_商人信息>();
+                    RepairLoaded(loaded);
+                    Date = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_初始化信息(); },
+                   .on_failure =
+                       [this] {
+                         // The one read error the player is told about: their income starts over.
+                         Mod_单例模式<Mod_信息框>::GetInstance().SetText("商人信息读取错误");
+                         Fun_初始化信息();
+                       },
+                   .error_line = "商人数据读取错误!",
+                   .recompute = [this] { Fun_商人修复(); }});
 }
 
 void Date_商人信息::Fun_初始化信息() {

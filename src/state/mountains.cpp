@@ -90,9 +90,8 @@ std::map<std::int32_t, Zdy_山体信息> SitesFromJson(const Json& value, const 
 
 void Date_山体信息::Fun_初始化() {
   path = store::PathFor(key);
-  store::LoadFile(
-      key, [this](const Json& value) { Dict = SitesFromJson(value, *this); },
-      {.defaults = [this] { Fun_数据初始化(); }, .error_line = "山体数据读取错误!"});
+  store::LoadFile(key, [this](const Json& value) { Dict = SitesFromJson(value, *this); },
+                  {.defaults = [this] { Fun_数据初始化(); }, .error_line = "山体数据读取错误!"});
 }
 
 Zdy_山体信息 Date_山体信息::NewSite(std::int32_t k) const {

@@ -53,18 +53,21 @@ std::int32_t Date_玩家信息::VersionFrom(const Json& saved) {
 void Date_玩家信息::Fun_初始化() {
   path = store::PathFor(key);
   // A missing or unreadable player file both start a new game, without a word.
-  store::LoadFile(key, [this](const Json& value) {
-    Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
-    if (value.contains("版本号")) loaded.版本号 = VersionFrom(value["版本号"]);
-    BigInt gold = ParseBigInt(loaded.金币str);
-    store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
-    loaded.SetGoldSilently(gold);
-    // One past the last site is a game with every site cleared (the all-cleared window opens again).
-    if (loaded.当前山体ID != Date_山体信息::kSiteCount) {
-      store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
-    }
-    Date = loaded;
-  }, {.defaults = [this] { Fun_数据初始化(); }});
+  store::LoadFile(
+      key,
+      [this](const Json& value) {
+        Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
+        if (value.contains("版本号")) loaded.版本号 = VersionFrom(value["版本号"]);
+        BigInt gold = ParseBigInt(loaded.金币str);
+        store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
+        loaded.SetGoldSilently(gold);
+        // One past the last site is a game with every site cleared (the all-cleared window opens again).
+        if (loaded.当前山体ID != Date_山体信息::kSiteCount) {
+          store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
+        }
+        Date = loaded;
+      },
+      {.defaults = [this] { Fun_数据初始化(); }});
 }
 
 void Date_玩家信息::Fun_数据初始化() {

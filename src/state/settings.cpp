@@ -28,14 +28,13 @@ void RepairVolumes(Zdy_设置信息& r) {
 
 void Date_设置信息::Fun_初始化() {
   path = store::PathFor(key);
-  store::LoadFile(
-      key,
-      [this](const Json& value) {
-        auto loaded = value.get<Zdy_设置信息>();
-        RepairVolumes(loaded);
-        Date = loaded;
-      },
-      {.defaults = [this] { Date = Zdy_设置信息{}; }, .error_line = "设置数据读取错误!"});
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_设置信息>();
+                    RepairVolumes(loaded);
+                    Date = loaded;
+                  },
+                  {.defaults = [this] { Date = Zdy_设置信息{}; }, .error_line = "设置数据读取错误!"});
 }
 
 void Date_设置信息::Fun_删除数据() {

@@ -206,6 +206,13 @@ void RecordFromJson(const Json& j, R& record) {
   RecordFields(record, FromDom{j});
 }
 
+// A big integer from its decimal mirror in the saved record. A mirror the file lacks keeps the big
+// integer's new-game value (rule 1 at the top); one it has must be a number, or the file is unreadable.
+inline void ReadMirror(const Json& saved, const char* name, BigInt& value) {
+  auto it = saved.find(name);
+  if (it != saved.end()) value = ParseBigInt(it->get_ref<const std::string&>());
+}
+
 // What a store does around reading its file, by the rule at the top.
 struct LoadSteps {
   std::function<void()> defaults = {};    // a new game: the file is not there

@@ -61,21 +61,22 @@ void RepairLoaded(Zdy_仓库信息& r) {
 
 void Date_仓库信息::Fun_初始化() {
   path = store::PathFor(key);
-  store::LoadFile(
-      key,
-      [this](const Json& value) {
-        auto loaded = value.get<Zdy_仓库信息>();
-        // The stored ore goes into its backing field, so loading announces nothing.
-        loaded.超出容量Ex = ParseBigInt(loaded.超出容量str);
-        loaded.SetStoredSilently(ParseBigInt(loaded.已存容量str));
-        loaded.最大容量Ex = ParseBigInt(loaded.最大容量str);
-        loaded.增加容量Ex = ParseBigInt(loaded.增加容量str);
-        RepairLoaded(loaded);
-        Date = std::move(loaded);
-      },
-      {.defaults = [this] { Fun_数据初始化(); },
-       .error_line = "仓库数据读取错误!",
-       .recompute = [this] { Fun_数据修正(); }});
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_仓库信息>();
+                    store::ReadMirror(value, "超出容量str", loaded.超出容量Ex);
+                    // The stored ore goes into its backing field, so loading announces nothing.
+                    BigInt stored = loaded.已存容量Ex();
+                    store::ReadMirror(value, "已存容量str", stored);
+                    loaded.SetStoredSilently(stored);
+                    store::ReadMirror(value, "最大容量str", loaded.最大容量Ex);
+                    store::ReadMirror(value, "增加容量str", loaded.增加容量Ex);
+                    RepairLoaded(loaded);
+                    Date = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_数据初始化(); },
+                   .error_line = "仓库数据读取错误!",
+                   .recompute = [this] { Fun_数据修正(); }});
 }
 
 void Date_仓库信息::Fun_数据初始化() {

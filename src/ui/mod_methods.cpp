@@ -11,8 +11,8 @@
 
 #include "platform/node.h"
 #include "platform/random.h"
-#include "platform/widgets.h"
 #include "platform/wall_clock.h"
+#include "platform/widgets.h"
 #include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 

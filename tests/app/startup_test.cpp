@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -297,8 +297,8 @@ TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
     const char* version;
     bool newer;
   };
-  const std::vector<VersionCase> cases = {
-      {"-1", false}, {"0", false}, {"21", false}, {"21.9", false}, {"23", true}, {"2147483648", true}};
+  const std::vector<VersionCase> cases = {{"-1", false},   {"0", false}, {"21", false},
+                                          {"21.9", false}, {"23", true}, {"2147483648", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("版本号 ") + c.version);
     std::filesystem::remove_all(dir_);
@@ -313,7 +313,9 @@ TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
                                             c.version + R"(, "金币str": "5"}})");
     std::map<std::string, std::string> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      if (entry.is_regular_file()) before[entry.path().lexically_relative(dir_).string()] = ReadFile(entry.path().lexically_relative(dir_).string());
+      if (entry.is_regular_file())
+        before[entry.path().lexically_relative(dir_).string()] =
+            ReadFile(entry.path().lexically_relative(dir_).string());
     }
     Restart(1'800'000'000);
     devlog::StartCapture();
@@ -325,7 +327,9 @@ TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
       game_->OnQuit();
       std::map<std::string, std::string> after;
       for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-        if (entry.is_regular_file()) after[entry.path().lexically_relative(dir_).string()] = ReadFile(entry.path().lexically_relative(dir_).string());
+        if (entry.is_regular_file())
+          after[entry.path().lexically_relative(dir_).string()] =
+              ReadFile(entry.path().lexically_relative(dir_).string());
       }
       EXPECT_EQ(after, before);
     } else {

@@ -483,8 +483,8 @@ TEST_F(SaveFilesTest, AFailedFlushIsAFailedSave) {
     const char* kept;  // what the file holds afterwards
   };
   const std::vector<FlushCase> cases = {
-      {"the new bytes", [](const fs::path& p, const fs::path&) { return p.string().find(".tmp-") != std::string::npos; },
-       "1"},
+      {"the new bytes",
+       [](const fs::path& p, const fs::path&) { return p.string().find(".tmp-") != std::string::npos; }, "1"},
       {"the folder after the rename", [](const fs::path& p, const fs::path& dir) { return p == dir; }, "2"},
   };
   for (const auto& c : cases) {
@@ -502,8 +502,9 @@ TEST_F(SaveFilesTest, AFailedFlushIsAFailedSave) {
     ASSERT_EQ(Load("Saleinformation", &value).outcome, SaveSerializer::Outcome::Loaded);
     EXPECT_EQ(value["金币str"], c.kept);
     // Whatever the file holds, the last save that was whole is still there.
-    EXPECT_EQ(Json::parse(ReadFile(c.kept == std::string("1") ? "Saleinformation.json" : "Saleinformation.json.bak"))
-                  ["Saleinformation"]["金币str"],
+    EXPECT_EQ(Json::parse(ReadFile(c.kept == std::string("1")
+                                       ? "Saleinformation.json"
+                                       : "Saleinformation.json.bak"))["Saleinformation"]["金币str"],
               "1");
     for (const auto& name : Files()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
   }

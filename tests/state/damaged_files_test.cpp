@@ -382,7 +382,8 @@ TEST_F(DamagedFilesTest, AValueOutOfRangeWithASoundBackupBringsTheBackupBack) {
   Main::Fun_存储数据_等待写完();
   StartAgain();
   EXPECT_EQ(仓库().Date.仓库等级, 10036);
-  EXPECT_EQ(Json::parse(ReadFile("Warehouseinformation.json.bak"))["Warehouseinformation"]["仓库等级"], 10036);
+  EXPECT_EQ(Json::parse(ReadFile("Warehouseinformation.json.bak"))["Warehouseinformation"]["仓库等级"],
+            10036);
 }
 
 // ---- Values out of range: one rule per field, at load. ----

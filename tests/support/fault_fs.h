@@ -67,7 +67,8 @@ class FaultyFs final : public SaveFileSystem {
     return real_.Close(fd);
   }
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    return Change("rename", from, [&] { return real_.Rename(from, to); }, to);
+    return Change(
+        "rename", from, [&] { return real_.Rename(from, to); }, to);
   }
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return Change("link", from, [&] { return real_.Link(from, to); });

@@ -234,7 +234,8 @@ TEST_F(WarehouseUpgradeTest, InputTheFieldDropsBuysNothingAndFullWidthDigitsAreD
     const char* field;
     const char* button;
   };
-  const Case buttons[] = {{"InputField_输入等级", "Button_一键升级"}, {"InputField_输入容量", "Button_兑换容量"}};
+  const Case buttons[] = {{"InputField_输入等级", "Button_一键升级"},
+                          {"InputField_输入容量", "Button_兑换容量"}};
   for (const Case& b : buttons) {
     for (const char* typed : {"abc", "😀", "   "}) {
       SCOPED_TRACE(std::string(b.button) + " \"" + typed + "\"");
