@@ -144,13 +144,7 @@ void RecordFields(R& r, F&& field) {
   field("已完目标", r.已完目标);
 }
 
-void to_json(Json& j, const Zdy_成就信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_成就信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_成就信息)
 
 void Date_成就信息::Fun_初始化() {
   path = store::PathFor(key);

@@ -12,13 +12,7 @@ void RecordFields(R& r, F&& field) {
   field("总派遣数量", r.总派遣数量);
 }
 
-void to_json(Json& j, const Zdy_派遣数据& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_派遣数据& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_派遣数据)
 
 namespace {
 

@@ -22,14 +22,7 @@ void RecordFields(R& r, F&& field) {
   field("减少时间价格", r.减少时间价格);
 }
 
-void to_json(Json& j, const Zdy_商人信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_商人信息& r) {
-  if (!j.is_object()) throw std::invalid_argument("the merchants must be a JSON object");
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_商人信息)
 
 namespace {
 

@@ -40,13 +40,7 @@ void RecordFields(R& r, F&& field) {
   field("已挖取str", r.已挖取str);
 }
 
-void to_json(Json& j, const Zdy_山体信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_山体信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_山体信息)
 
 Date_山体信息::Date_山体信息() : List_山体名称(SiteNames()) {}
 

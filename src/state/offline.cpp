@@ -60,13 +60,7 @@ void RecordFields(R& r, F&& field) {
   field("输入的收益", r.输入的收益);
 }
 
-void to_json(Json& j, const Zdy_挂机信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_挂机信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_挂机信息)
 
 void Date_挂机信息::Fun_初始化() {
   path = store::PathFor(key);

@@ -32,13 +32,7 @@ void RecordFields(R& r, F&& field) {
   field("金币str", r.金币str);
 }
 
-void to_json(Json& j, const Zdy_玩家信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_玩家信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_玩家信息)
 
 std::int32_t Date_玩家信息::VersionFrom(const Json& saved) {
   if (!saved.is_number()) throw std::invalid_argument("版本号 is no number: " + saved.dump());

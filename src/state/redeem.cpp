@@ -46,13 +46,7 @@ void RecordFields(R& r, F&& field) {
   field("是否使用", r.是否使用);
 }
 
-void to_json(Json& j, const Zdy_兑换信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_兑换信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_兑换信息)
 
 void Date_兑换信息::Fun_初始化() {
   path = store::PathFor(key);

@@ -9,13 +9,7 @@ void RecordFields(R& r, F&& field) {
   field("音效声音大小", r.音效声音大小);
 }
 
-void to_json(Json& j, const Zdy_设置信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_设置信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_设置信息)
 
 namespace {
 

@@ -206,6 +206,12 @@ void RecordFromJson(const Json& j, R& record) {
   RecordFields(record, FromDom{j});
 }
 
+// The to_json / from_json pair through which nlohmann::json converts a record, written once beside its
+// RecordFields: CARTLINE_RECORD_JSON(Zdy_X) in the record's .cpp, after the list.
+#define CARTLINE_RECORD_JSON(Record)                                 \
+  void to_json(Json& j, const Record& r) { j = store::RecordToJson(r); } \
+  void from_json(const Json& j, Record& r) { store::RecordFromJson(j, r); }
+
 // A big integer from its decimal mirror in the saved record. A mirror the file lacks keeps the big
 // integer's new-game value (rule 1 at the top); one it has must be a number, or the file is unreadable.
 inline void ReadMirror(const Json& saved, const char* name, BigInt& value) {

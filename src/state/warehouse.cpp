@@ -33,14 +33,7 @@ void RecordFields(R& r, F&& field) {
   field("增加容量str", r.增加容量str);
 }
 
-void to_json(Json& j, const Zdy_仓库信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_仓库信息& r) {
-  if (!j.is_object()) throw std::invalid_argument("the warehouse must be a JSON object");
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_仓库信息)
 
 namespace {
 
