@@ -93,6 +93,11 @@ int RunGame(const GameOptions& options, std::ostream& err) {
   devlog::Init(folder / "logs", spdlog::level::info);
   RemoveStaleTemporaries(folder);
   SetUpServices(folder, options.seed, options.clock, false);
+  if (auto refusal = Main::NewerSaveRefusal()) {
+    devlog::Error("{}", *refusal);
+    err << "cartline: " << *refusal << '\n';
+    return 1;
+  }
   devlog::Info("矿车远征 starting: data folder {}", folder.string());
   return options.headless ? RunHeadless(options, err) : RunWindowed(options, err);
 }
@@ -119,8 +124,15 @@ int RunImport(const std::string& dataDir, const std::string& text, std::ostream&
   HeadlessDevice device;
   fs::path folder = DataFolder(dataDir, device);
   devlog::Init(std::nullopt, spdlog::level::err);
-  std::string line = text;
-  if (text == "-") line.assign(std::istreambuf_iterator<char>(std::cin), {});
+  std::string line;
+  if (text == "-") {
+    // One byte more than any save text can be is enough to refuse a longer one; the rest is not read.
+    line.resize(kMaxSaveTextBytes + 1);
+    std::cin.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<std::size_t>(std::cin.gcount()));
+  } else {
+    line = text;
+  }
   SaveFolderLock lock;
   if (fs::exists(folder)) {
     if (auto problem = lock.Take(folder)) {

@@ -1,11 +1,13 @@
 #include "app/game_main.h"
 
 #include <algorithm>
-#include <climits>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
+#include "platform/save_transaction.h"
 #include "scene/scene_panels.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
@@ -36,19 +38,14 @@ std::optional<int> SavedVersion() {
   const std::string key = 玩家().key;
   std::optional<int> version;
   auto result = store::Saves().Load(key, key, [&](const Json& value) {
-    // A record without a version is no player record; a version no int holds is another build's.
-    const Json& saved = value.at("版本号");
-    int number = 0;
-    if (saved.is_number() && !store::detail::IntegerFrom(saved, number)) number = INT_MIN;
-    if (!saved.is_number()) saved.get_to(number);
-    version = number;
+    // A record without a version is no player record.
+    version = Date_玩家信息::VersionFrom(value.at("版本号"));
   });
   if (result.outcome == SaveSerializer::Outcome::Failed) throw std::runtime_error(result.error);
   return version;
 }
 
 // The save cycle itself lives with the stores, where the scene and the windows reach it too.
-using save_cycle::DeleteAllButPlayer;
 using save_cycle::SaveAllButPlayer;
 
 }  // namespace
@@ -98,10 +95,34 @@ Main::~Main() {
   }
 }
 
+std::optional<std::string> Main::NewerSaveRefusal() {
+  // Only a look: a damaged player file is set aside by the version check proper, if the save is ours.
+  SaveSerializer& saves = store::Saves();
+  const bool readOnly = saves.ReadOnly();
+  saves.SetReadOnly(true);
+  std::optional<int> version;
+  try {
+    version = SavedVersion();
+  } catch (const std::exception&) {
+  }
+  saves.SetReadOnly(readOnly);
+  if (!version || *version <= Date_玩家信息::版本号) return std::nullopt;
+  return "这个存档来自更新版本的游戏（存档版本 " + std::to_string(*version) + "，本游戏版本 " +
+         std::to_string(Date_玩家信息::版本号) + "），请用新版本打开。存档没有任何改动。";
+}
+
 void Main::Start() {
   if (started_) return;
   started_ = true;
+  // A newer build's save is left exactly as it is: no gift, no load, nothing saved on the way out.
+  if (auto refusal = NewerSaveRefusal()) {
+    devlog::Error("{}", *refusal);
+    Loop().RequestQuit();
+    return;
+  }
   device_.SetScreenSleepTimeout(-1);
+  // An import, a clearing or a gift cut short by a crash is finished before anything is read.
+  if (!store::Saves().ReadOnly()) savetx::Recover(store::Saves().Folder());
   Fun_存档清空_补偿存档();
   Fun_加载数据();
   if (重建玩家_) Fun_重建玩家信息();
@@ -112,7 +133,10 @@ void Main::Start() {
   // Records are serialised on the main thread; the bytes go to disk on the writer thread.
   store::Saves().Writer().StartThread();
   Loop().Every(this, kAutosaveSeconds, [this] { Fun_自动存档(); });
-  Loop().Every(this, 1.0, [this] { Fun_成就刷新(); });
+  Loop().Every(this, 1.0, [this] {
+    Fun_成就刷新();
+    Fun_存档失败提示();
+  });
   if (!Mod_单例模式<Mod_ui管理器>::Exists()) return;
   Fun_初始界面加载();
   Loop().After(this, 0, [this] { Fun_首帧(); });
@@ -196,7 +220,7 @@ void Main::Fun_赠送存档() {
   // disk, and is written last: a start cut short at any point before finds the old version again and
   // runs the whole gift once more, and a player file with this build's version means the gift is whole.
   全局().G_保存存档 = false;
-  DeleteAllButPlayer();
+  save_cycle::SetAsideAllButPlayer("before-gift");
   Fun_加载数据();
   玩家().Fun_数据初始化();  // a new game's player, not the old record
   全局().G_保存存档 = true;
@@ -264,6 +288,13 @@ void Main::Fun_自动存档() {
   } catch (const std::exception& e) {
     devlog::Error("自动存档失败: {}", e.what());
   }
+}
+
+void Main::Fun_存档失败提示() {
+  auto failure = store::Saves().Writer().TakeNewFailure();
+  if (!failure) return;
+  const bool full = failure->find(std::strerror(ENOSPC)) != std::string::npos;
+  feedback::Say(std::string(full ? kDiskFullMessage : kSaveFailedMessage));
 }
 
 void Main::Fun_成就刷新() {

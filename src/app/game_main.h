@@ -3,6 +3,7 @@
 // replaced by a gift save), loads every store in a fixed order, saves all every 10 seconds and when the
 // app is paused or quits, and can clear the save.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/device.h"
@@ -30,6 +31,10 @@ class Main {
   // saves nothing (the player's files stay as they are).
   bool Started() const { return started_; }
 
+  // The line that refuses a save written by a newer build (a version above this one's), or nothing.
+  // Start-up then leaves the save untouched and quits; the command line prints it and exits with 1.
+  static std::optional<std::string> NewerSaveRefusal();
+
   static void Fun_加载数据();
   // Saves every store unless saving is switched off. Errors of a store's save reach the caller.
   static void Fun_存储数据();
@@ -45,6 +50,10 @@ class Main {
   bool OnQuit();
 
   static constexpr double kAutosaveSeconds = 10.0;
+  static constexpr const char* kDiskFullMessage =
+      "存档无法写入：磁盘空间不足。请释放一些空间，游戏会继续自动保存，上一次的存档仍然完好。";
+  static constexpr const char* kSaveFailedMessage =
+      "存档无法写入，游戏会继续自动保存，上一次的存档仍然完好。详情见开发日志。";
   static constexpr int kGiftAttempts = 3;
 
  private:
@@ -66,6 +75,8 @@ class Main {
   // Every second of play: a new day's achievements once the clock passes midnight, then one more
   // second online.
   void Fun_成就刷新();
+  // A save that could not be written is told once, in the info box; the autosave goes on trying.
+  void Fun_存档失败提示();
 
   Device& device_;
   bool started_ = false;

@@ -6,30 +6,27 @@
 #include <boost/archive/iterators/base64_from_binary.hpp>
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "app/game_main.h"
 #include "platform/save_serializer.h"
+#include "platform/save_transaction.h"
 #include "platform/save_writer.h"
 #include "state/all_stores.h"
+#include "state/save_cycle.h"
 
 namespace fs = std::filesystem;
 namespace bai = boost::archive::iterators;
 
 namespace {
 
-// The store files a save is made of, by the stores' own keys.
-std::vector<std::string> StoreFiles() {
-  std::vector<std::string> keys = {玩家().key, 兑换().key, 矿车().key, 仓库().key, 山体().key,
-                                   派遣().key, 商人().key, 挂机().key, 设置().key, 成就().key};
-  for (auto& k : keys) k += ".json";
-  return keys;
-}
+using save_cycle::StoreFiles;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -56,15 +53,18 @@ std::string Base64(const std::string& bytes) {
   return text;
 }
 
-std::optional<std::string> FromBase64(std::string text) {
+// Decodes straight from the text, without a copy of it.
+std::optional<std::string> FromBase64(std::string_view text) {
   size_t pad = 0;
-  while (!text.empty() && text.back() == '=' && pad < 2) text.pop_back(), ++pad;
+  while (!text.empty() && text.back() == '=' && pad < 2) text.remove_suffix(1), ++pad;
   if ((text.size() + pad) % 4 != 0) return std::nullopt;
   for (char c : text) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/') return std::nullopt;
   }
-  using It = bai::transform_width<bai::binary_from_base64<std::string::const_iterator>, 8, 6>;
-  std::string bytes(It(text.begin()), It(text.end()));
+  using It = bai::transform_width<bai::binary_from_base64<const char*>, 8, 6>;
+  std::string bytes;
+  bytes.reserve(text.size() * 3 / 4 + 3);
+  bytes.assign(It(text.data()), It(text.data() + text.size()));
   bytes.resize(text.size() * 3 / 4);
   return bytes;
 }
@@ -80,33 +80,63 @@ struct Unpacked {
   std::string problem;
 };
 
+bool IsSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The text's four parts, as views into it: no part of a long text is copied before it is checked.
+std::vector<std::string_view> Parts(std::string_view text) {
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    size_t colon = text.find(':', start);
+    parts.push_back(
+        text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+    if (colon == std::string_view::npos || parts.size() > 4) break;
+    start = colon + 1;
+  }
+  return parts;
+}
+
+// A whole number in the given base, or nothing.
+std::optional<unsigned long> Number(std::string_view text, int base) {
+  unsigned long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// A player file of a newer build is refused as start-up refuses it: this build would make a gift of it.
+std::optional<std::string> NewerVersion(const std::map<std::string, std::string>& files) {
+  auto player = files.find(玩家().key + ".json");
+  if (player == files.end()) return std::nullopt;
+  try {
+    const Json version = Json::parse(player->second).at(玩家().key).at("版本号");
+    if (Date_玩家信息::VersionFrom(version) <= Date_玩家信息::版本号) return std::nullopt;
+    return "the text is a save of a newer version of the game (save version " + version.dump() + ")";
+  } catch (const std::exception&) {
+    return std::nullopt;  // the loaders' check that follows refuses a player file they cannot read
+  }
+}
+
 Unpacked Unpack(const std::string& raw) {
-  std::string text = raw;
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.erase(0, 1);
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+  if (raw.size() > kMaxSaveTextBytes) return {{}, "the text is far longer than any saved game of this game"};
+  const auto parts = Parts(raw);
   if (parts.empty() || parts[0] != kSaveTextPrefix) return {{}, "this is not a saved game of this game"};
   if (parts.size() != 4) return {{}, "the text is incomplete (cut off while copying?)"};
-  unsigned long crc = 0, length = 0;
-  try {
-    size_t used = 0;
-    crc = std::stoul(parts[1], &used, 16);
-    if (used != parts[1].size()) throw std::invalid_argument("crc");
-    length = std::stoul(parts[2], &used, 10);
-    if (used != parts[2].size() || length > (64u << 20)) throw std::invalid_argument("length");
-  } catch (const std::exception&) {
+  const auto crc = Number(parts[1], 16);
+  const auto length = Number(parts[2], 10);
+  if (!crc || !length || *length > kMaxSaveBytes)
     return {{}, "the text is damaged (its header is not readable)"};
-  }
   auto packed = FromBase64(parts[3]);
   if (!packed) return {{}, "the text is damaged or incomplete (cut off while copying?)"};
-  if (Crc(*packed) != crc) return {{}, "the text is damaged: its checksum does not match"};
-  std::string json(length, '\0');
-  uLongf size = length;
+  if (Crc(*packed) != *crc) return {{}, "the text is damaged: its checksum does not match"};
+  std::string json(*length, '\0');
+  uLongf size = *length;
   if (uncompress(reinterpret_cast<Bytef*>(json.data()), &size, reinterpret_cast<const Bytef*>(packed->data()),
                  static_cast<uLong>(packed->size())) != Z_OK ||
-      size != length) {
+      size != *length) {
     return {{}, "the text is damaged: it does not unpack"};
   }
   Unpacked result;
@@ -122,6 +152,7 @@ Unpacked Unpack(const std::string& raw) {
     return {{}, "the text is damaged: its bundle is not readable"};
   }
   if (result.files.empty()) result.problem = "the text holds no saved game";
+  if (auto newer = NewerVersion(result.files)) result.problem = *newer;
   return result;
 }
 
@@ -182,18 +213,10 @@ ImportResult ImportSave(const fs::path& folder, const std::string& text, std::in
   if (!bundle.problem.empty()) return {bundle.problem, {}};
   if (auto bad = Unreadable(bundle.files))
     return {"the game cannot read the text's " + *bad + "; nothing was changed", {}};
-  fs::create_directories(folder);
-  ImportResult result;
-  const fs::path aside = folder / ("before-import-" + std::to_string(unixNow));
-  // Only the store files and their backups: the player identifier and the log stay where they are.
-  for (const std::string& name : StoreFiles()) {
-    for (const fs::path& p : {folder / name, BackupPath(folder / name)}) {
-      if (!fs::is_regular_file(p)) continue;
-      fs::create_directories(aside);
-      fs::rename(p, aside / p.filename());
-      result.moved_to = aside;
-    }
-  }
-  for (const auto& [name, text] : bundle.files) WriteFileAtomic(folder / name, text);
-  return result;
+  savetx::Change change;
+  change.files = StoreFiles();
+  change.incoming = std::move(bundle.files);
+  change.aside = "before-import";
+  // Only the store files and their backups move: the player identifier and the log stay where they are.
+  return {std::nullopt, savetx::Apply(folder, change, unixNow)};
 }

@@ -234,7 +234,10 @@ Deal BuyCarts(std::string& open, std::int32_t id, std::int64_t count) {
 }
 
 void AddLevelCandidates(std::vector<Candidate>& out, double sell, const Flow& now, double base) {
-  for (const auto& [id, t] : 矿车().Date) {
+  for (const auto& [type, t] : 矿车().Date) {
+    // A plain copy for the lambdas below: capturing a structured binding is C++20 that clang 14 (and
+    // the web build's compiler) do not have.
+    const std::int32_t id = type;
     std::int64_t n = CartsOf(id);
     if (n == 0) continue;
     auto step = BestStep(t.矿车等级, [id](std::int64_t l) { return 矿车().Fun_升级所需金币(id, l); });
@@ -266,7 +269,8 @@ std::pair<std::int32_t, double> BestCartType() {
 void AddFleetCandidates(std::vector<Candidate>& out, double sell, double base) {
   const double price = static_cast<double>(矿车().Fun_获取派遣价格({}));
   const BigInt room = 仓库().Date.最大可派遣 - 派遣().Fun_获取总矿车数量();
-  auto [type, rate] = BestCartType();
+  // A plain variable, not a structured binding: the lambdas below capture it (see above).
+  const std::int32_t type = BestCartType().first;
   if (type < 0) return;
   const auto& t = 矿车().Date.at(type);
   auto gainOf = [&](std::int64_t more) {

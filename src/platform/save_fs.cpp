@@ -39,6 +39,14 @@ class RealFileSystem final : public SaveFileSystem {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
   }
+  int MakeFolder(const fs::path& path) override {
+    if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return 0;
+    return -1;
+  }
+  int RemoveFolder(const fs::path& path) override {
+    if (::rmdir(path.c_str()) == 0 || errno == ENOENT) return 0;
+    return -1;
+  }
 };
 
 RealFileSystem g_real;
@@ -115,6 +123,17 @@ fs::path WriteNewTemporary(const fs::path& path, const std::string& bytes) {
     Fail("cannot close", tmp, saved);
   }
   return tmp;
+}
+
+bool SyncFolder(const fs::path& folder) {
+  SaveFileSystem& files = SaveFs();
+  int fd = files.OpenFolder(folder.empty() ? fs::path(".") : folder);
+  if (fd < 0) return true;
+  bool synced = files.Sync(fd) == 0;
+  int saved = errno;
+  files.Close(fd);
+  errno = saved;
+  return synced;
 }
 
 }  // namespace savefs

@@ -28,6 +28,10 @@ class SaveFileSystem {
   virtual int Remove(const std::filesystem::path& path) = 0;
   // Whether anything (a link included) has this name.
   virtual bool Exists(const std::filesystem::path& path) = 0;
+  // mkdir(path, 0755); a folder that is there already is no failure.
+  virtual int MakeFolder(const std::filesystem::path& path) = 0;
+  // rmdir: only an empty folder goes. A missing folder is no failure.
+  virtual int RemoveFolder(const std::filesystem::path& path) = 0;
 };
 
 // The one in use: the real file system unless a test put another in place.
@@ -44,5 +48,9 @@ bool ReadWhole(const std::filesystem::path& path, std::string& bytes);
 std::filesystem::path WriteNewTemporary(const std::filesystem::path& path, const std::string& bytes);
 // The temporary name pattern above begins with this, after the file's own name.
 inline constexpr const char* kTemporaryMark = ".tmp-";
+// Flushes a folder's entries (renames, new and removed names) to the device. Some file systems do not
+// let a folder be opened: there the renames hold without it, and this answers true. False when the
+// flush itself failed, with errno set.
+bool SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace savefs

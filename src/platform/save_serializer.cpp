@@ -15,7 +15,7 @@ fs::path SaveSerializer::FileFor(const std::string& file) const {
 }
 
 SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::string& key, const Apply& apply,
-                                             std::string& error) const {
+                                             std::string& error) {
   std::string bytes;
   if (!savefs::ReadWhole(path, bytes)) {
     if (!SaveFs().Exists(path)) return Read::Missing;
@@ -29,8 +29,9 @@ SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::st
     // it as no save at all would let the next saves push the good backup out.
     auto it = doc.find(key);
     if (it == doc.end()) throw std::runtime_error("no \"" + key + "\" in the file");
+    repairs_ = 0;
     if (apply) apply(*it);
-    return Read::Applied;
+    return repairs_ == 0 ? Read::Applied : Read::Repaired;
   } catch (const std::exception& e) {
     error = path.filename().string() + ": " + e.what();
     return Read::Unreadable;
@@ -40,7 +41,7 @@ SaveSerializer::Read SaveSerializer::TryRead(const fs::path& path, const std::st
 bool SaveSerializer::HasKey(const std::string& file, const std::string& key) {
   writer_.Drain();
   std::string error;
-  return TryRead(FileFor(file), key, nullptr, error) == Read::Applied;
+  return TryRead(FileFor(file), key, nullptr, error) == Read::Applied;  // nothing to repair without a reader
 }
 
 SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const std::string& key,
@@ -55,6 +56,7 @@ SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const s
     result.outcome = Outcome::Loaded;
     return result;
   }
+  if (main == Read::Repaired) return LoadRepaired(path, key, apply);
   // A missing file with a backup beside it is a recovery that was cut short: the backup holds the save.
   if (main == Read::Missing && !SaveFs().Exists(backup)) return result;
 
@@ -63,7 +65,8 @@ SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const s
     SetAside(path);
   }
   std::string backup_error;
-  if (TryRead(backup, key, apply, backup_error) == Read::Applied) {
+  Read second = TryRead(backup, key, apply, backup_error);
+  if (second == Read::Applied || second == Read::Repaired) {
     devlog::Warn("存档 {} 已从备份恢复", path.filename().string());
     Restore(backup, path);
     result.outcome = Outcome::Loaded;
@@ -76,13 +79,35 @@ SaveSerializer::LoadResult SaveSerializer::Load(const std::string& file, const s
   return result;
 }
 
+std::int64_t SaveSerializer::UnixNow() const {
+  if (unix_now_) return unix_now_();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+SaveSerializer::LoadResult SaveSerializer::LoadRepaired(const fs::path& path, const std::string& key,
+                                                        const Apply& apply) {
+  LoadResult result;
+  result.outcome = Outcome::Loaded;
+  fs::path backup = BackupPath(path);
+  std::string error;
+  if (SaveFs().Exists(backup) && TryRead(backup, key, apply, error) == Read::Applied) {
+    devlog::Warn("存档 {} 的数值超出范围, 改用备份", path.filename().string());
+    SetAside(path);
+    Restore(backup, path);
+    result.from_backup = true;
+    return result;
+  }
+  // No sound backup: the repaired values are the best there is (the reader says which it changed).
+  // The file stays, and becomes the backup only at the next save.
+  if (TryRead(path, key, apply, error) != Read::Repaired) result.outcome = Outcome::Failed;
+  result.error = error;
+  return result;
+}
+
 void SaveSerializer::SetAside(const fs::path& path) {
   if (read_only_) return;
-  std::int64_t now = unix_now_ ? unix_now_()
-                               : std::chrono::duration_cast<std::chrono::seconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
-  SetAsideCorrupt(path, now);
+  SetAsideCorrupt(path, UnixNow());
 }
 
 void SaveSerializer::Restore(const fs::path& backup, const fs::path& path) {

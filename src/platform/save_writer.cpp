@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/dev_log.h"
 #include "platform/save_fs.h"
@@ -16,14 +17,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path) {
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
-}
-
-void SyncFolder(const fs::path& folder) {
-  SaveFileSystem& files = SaveFs();
-  int fd = files.OpenFolder(folder);
-  if (fd < 0) return;  // some file systems do not let folders be opened; the renames still hold
-  files.Sync(fd);
-  files.Close(fd);
 }
 
 // Keeps the current file as the backup without a moment in which neither exists.
@@ -83,7 +76,9 @@ void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
     SaveFs().Remove(tmp);
     throw;
   }
-  SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+  // The rename is on the device only once the folder is: until then a power cut can bring the old
+  // file back, so a failed flush is a failed save (the new file stays, the old one is the backup).
+  if (!savefs::SyncFolder(path.parent_path())) Fail("cannot flush the folder of", path);
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {
@@ -124,7 +119,17 @@ void SaveWriter::StopThread() {
 
 void SaveWriter::Write(const fs::path& path, std::string bytes) {
   if (!thread_.joinable()) {
-    WriteFileAtomic(path, bytes);
+    try {
+      WriteFileAtomic(path, bytes);
+    } catch (const std::exception& e) {
+      std::lock_guard lock(mutex_);
+      Note(e.what());
+      throw;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      Note({});
+    }
     if (on_written_) on_written_();
     return;
   }
@@ -140,6 +145,24 @@ void SaveWriter::Write(const fs::path& path, std::string bytes) {
   }
   // The thread only sleeps with nothing to do: a save-all of many files wakes it once, not per file.
   if (was_idle) wake_.notify_one();
+}
+
+void SaveWriter::Note(const std::string& failure) {
+  if (failure.empty()) {
+    if (failing_) devlog::Info("存档又能写入了");
+    failing_ = false;
+    return;
+  }
+  if (failing_) return;  // the run's first failure is in the log already
+  failing_ = true;
+  news_ = failure;
+  devlog::Error("存档写入失败: {} (之后的失败不再记录, 直到写入成功)", failure);
+}
+
+std::optional<std::string> SaveWriter::TakeNewFailure() {
+  std::lock_guard lock(mutex_);
+  if (news_.empty()) return std::nullopt;
+  return std::exchange(news_, std::string());
 }
 
 void SaveWriter::Drain() {
@@ -179,10 +202,8 @@ void SaveWriter::Run() {
       failure = "unknown failure writing " + path.string();
     }
     lock.lock();
-    if (!failure.empty()) {
-      devlog::Error("存档写入失败: {}", failure);
-      if (failure_.empty()) failure_ = failure;
-    }
+    Note(failure);
+    if (!failure.empty() && failure_.empty()) failure_ = failure;
     busy_ = false;
     if (order_.empty()) idle_.notify_all();
   }

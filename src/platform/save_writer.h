@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -48,9 +49,15 @@ class SaveWriter {
   // Called after each file reached the disk, on the thread that wrote it: where the disk is a copy
   // that must be written back (the browser's storage), this starts that. Set it before the thread.
   void SetOnWritten(std::function<void()> callback) { on_written_ = std::move(callback); }
+  // The failure that began a run of failed writes (a full disk, say), once: the game tells the player
+  // of it once, and the log holds it once, however often the writes are tried again meanwhile. A write
+  // that gets through ends the run, and the next failure is news again.
+  std::optional<std::string> TakeNewFailure();
 
  private:
   void Run();
+  // Notes how a write went (an empty failure: it got through); called with mutex_ held.
+  void Note(const std::string& failure);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -62,5 +69,7 @@ class SaveWriter {
   bool stop_ = false;
   std::string failure_;
   std::function<void()> on_written_;
+  bool failing_ = false;  // the last write failed
+  std::string news_;      // the failure that began the run, until taken
   std::thread thread_;
 };

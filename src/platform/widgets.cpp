@@ -450,6 +450,8 @@ std::string InputField::Filter(std::string_view typed, std::string base) const {
     if (character_limit > 0 && length >= character_limit) break;
     if (c == '\n' || c == '\r' || c == '\t') continue;
     if (content_type == ContentType::Integer) {
+      if (c >= U'０' && c <= U'９') c = '0' + (c - U'０');
+      if (c == U'－') c = '-';
       bool digit = c >= '0' && c <= '9';
       bool sign = c == '-' && base.empty();
       if (!digit && !sign) continue;
@@ -461,6 +463,7 @@ std::string InputField::Filter(std::string_view typed, std::string base) const {
 }
 
 void InputField::SetText(std::string text) {
+  dropped_all_ = false;
   std::string filtered = Filter(text, "");
   if (filtered == text_) return;
   text_ = std::move(filtered);
@@ -468,6 +471,7 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
+  dropped_all_ = false;
   text_ = Filter(text, "");
   Changed(false);
 }
@@ -504,6 +508,7 @@ void InputField::NotifyEndEdit() {
 void InputField::Type(std::string_view typed) {
   if (!focused()) return;
   std::string next = Filter(typed, text_);
+  dropped_all_ = next.empty() && !typed.empty();
   if (next == text_) return;
   text_ = std::move(next);
   Changed(true);
@@ -511,6 +516,7 @@ void InputField::Type(std::string_view typed) {
 
 void InputField::Backspace() {
   if (!focused() || text_.empty()) return;
+  dropped_all_ = false;
   text_ = utf8::DropLast(text_);
   Changed(true);
 }

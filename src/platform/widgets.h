@@ -249,9 +249,14 @@ class InputField : public Component {
   void Focus();
   // Ends editing and tells the end-edit listeners.
   void EndEdit();
-  // Typing while focused. Integer fields take digits and a leading minus sign only.
+  // Typing while focused. Integer fields take digits and a leading minus sign only; full-width digits
+  // and minus (from a Chinese input method) count as the ASCII ones.
   void Type(std::string_view utf8_text);
   void Backspace();
+  // Whether the field is empty because it kept nothing of what the player last typed (letters or emoji
+  // in a number field): such a field was not left blank on purpose. Set by typing, cleared by any other
+  // change.
+  bool dropped_all() const { return dropped_all_; }
 
   void OnCreate() override;
   void OnDisable() override;
@@ -267,6 +272,7 @@ class InputField : public Component {
   void Changed(bool notify);
   void Show();
   std::string text_;
+  bool dropped_all_ = false;
   Weak<Node> text_node_;
   Weak<Node> placeholder_;
 };

@@ -66,12 +66,19 @@ std::time_t FromLocalIso(const std::string& text) {
 
 // The table and its midnight from the one file. A table without its midnight is as broken as an
 // unreadable file.
+void RepairLoaded(std::map<std::int32_t, Zdy_成就信息>& table);
+
 SaveSerializer::Outcome ReadSet(const std::string& key, std::map<std::int32_t, Zdy_成就信息>& table,
                                 std::time_t& midnight) {
   using Outcome = SaveSerializer::Outcome;
   auto readTable = [&] {
     return store::Saves()
-        .Load(key, key, [&](const Json& value) { table = store::IndexTableFromJson<Zdy_成就信息>(value); })
+        .Load(key, key,
+              [&](const Json& value) {
+                auto loaded = store::IndexTableFromJson<Zdy_成就信息>(value);
+                RepairLoaded(loaded);
+                table = std::move(loaded);
+              })
         .outcome;
   };
   Outcome tableRead = readTable();
@@ -137,13 +144,7 @@ void RecordFields(R& r, F&& field) {
   field("已完目标", r.已完目标);
 }
 
-void to_json(Json& j, const Zdy_成就信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_成就信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_成就信息)
 
 void Date_成就信息::Fun_初始化() {
   path = store::PathFor(key);
@@ -154,7 +155,6 @@ void Date_成就信息::Fun_初始化() {
       Fun_刷新成就();
       break;
     case SaveSerializer::Outcome::Loaded:
-      RepairLoaded(table);
       Date = std::move(table);
       下一个凌晨的时间 = midnight;
       break;

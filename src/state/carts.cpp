@@ -122,21 +122,13 @@ void RecordFields(R& r, F&& field, bool withDerived = false) {
   field("输入的数量_派遣", r.输入的数量_派遣);
 }
 
-void to_json(Json& j, const Zdy_矿车信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_矿车信息& r) {
-  if (!j.is_object()) throw std::invalid_argument("a cart type must be a JSON object");
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_矿车信息)
 
 void Date_矿车信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) { Date = CatalogueFromJson(value); });
   // A missing catalogue is a new game; an unreadable one is replaced by the default catalogue, silently.
-  if (result.outcome != SaveSerializer::Outcome::Loaded) Fun_数据初始化();
-  Fun_启动数据修正();
+  store::LoadFile(key, [this](const Json& value) { Date = CatalogueFromJson(value); },
+                  {.defaults = [this] { Fun_数据初始化(); }, .recompute = [this] { Fun_启动数据修正(); }});
 }
 
 void Date_矿车信息::Fun_数据初始化() {

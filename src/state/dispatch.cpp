@@ -12,13 +12,7 @@ void RecordFields(R& r, F&& field) {
   field("总派遣数量", r.总派遣数量);
 }
 
-void to_json(Json& j, const Zdy_派遣数据& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_派遣数据& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_派遣数据)
 
 namespace {
 
@@ -42,20 +36,22 @@ void RepairLoaded(std::map<std::int32_t, Zdy_派遣数据>& fleet) {
 
 void Date_派遣信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(
-      key, key, [this](const Json& value) { Dict = store::IndexTableFromJson<Zdy_派遣数据>(value); });
-  if (result.outcome == SaveSerializer::Outcome::Loaded) {
-    RepairLoaded(Dict);
-  } else if (result.outcome == SaveSerializer::Outcome::Absent) {
-    Fun_数据初始化();
-  } else {
-    // No defaults here: a damaged file leaves the fleet without carts rather than handing out 100 free
-    // ones. Every type still has its record, as after any load, so that what is saved now reads back
-    // the same.
-    Dict.clear();
-    RepairLoaded(Dict);
-    devlog::Error("派遣数据读取错误!");
-  }
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = store::IndexTableFromJson<Zdy_派遣数据>(value);
+                    RepairLoaded(loaded);
+                    Dict = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_数据初始化(); },
+                   .on_failure =
+                       [this] {
+                         // No defaults here: a damaged file leaves the fleet without carts rather than
+                         // handing out 100 free ones. Every type still has its record, as after any load, so
+                         // that what is saved now reads back the same.
+                         Dict.clear();
+                         RepairLoaded(Dict);
+                       },
+                   .error_line = "派遣数据读取错误!"});
 }
 
 void Date_派遣信息::Fun_数据初始化() {

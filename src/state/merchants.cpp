@@ -23,14 +23,7 @@ void RecordFields(R& r, F&& field) {
   field("减少时间价格", r.减少时间价格);
 }
 
-void to_json(Json& j, const Zdy_商人信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_商人信息& r) {
-  if (!j.is_object()) throw std::invalid_argument("the merchants must be a JSON object");
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_商人信息)
 
 namespace {
 
@@ -53,17 +46,21 @@ void RepairLoaded(Zdy_商人信息& r) {
 
 void Date_商人信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result =
-      store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_商人信息>(); });
-  if (result.outcome == SaveSerializer::Outcome::Absent) Fun_初始化信息();
-  if (result.outcome == SaveSerializer::Outcome::Failed) {
-    // The one read error the player is told about: their income starts over.
-    feedback::Say("商人信息读取错误");
-    Fun_初始化信息();
-    devlog::Error("商人数据读取错误!");
-  }
-  if (result.outcome != SaveSerializer::Outcome::Absent) RepairLoaded(Date);
-  Fun_商人修复();
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_商人信息>();
+                    RepairLoaded(loaded);
+                    Date = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_初始化信息(); },
+                   .on_failure =
+                       [this] {
+                         // The one read error the player is told about: their income starts over.
+                         feedback::Say("商人信息读取错误");
+                         Fun_初始化信息();
+                       },
+                   .error_line = "商人数据读取错误!",
+                   .recompute = [this] { Fun_商人修复(); }});
 }
 
 void Date_商人信息::Fun_初始化信息() {

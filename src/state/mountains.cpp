@@ -40,13 +40,7 @@ void RecordFields(R& r, F&& field) {
   field("已挖取str", r.已挖取str);
 }
 
-void to_json(Json& j, const Zdy_山体信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_山体信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_山体信息)
 
 Date_山体信息::Date_山体信息() : List_山体名称(SiteNames()) {}
 
@@ -90,14 +84,8 @@ std::map<std::int32_t, Zdy_山体信息> SitesFromJson(const Json& value, const 
 
 void Date_山体信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result =
-      store::Saves().Load(key, key, [this](const Json& value) { Dict = SitesFromJson(value, *this); });
-  if (result.outcome == SaveSerializer::Outcome::Absent) {
-    Fun_数据初始化();
-  } else if (result.outcome == SaveSerializer::Outcome::Failed) {
-    Fun_数据初始化();
-    devlog::Error("山体数据读取错误!");
-  }
+  store::LoadFile(key, [this](const Json& value) { Dict = SitesFromJson(value, *this); },
+                  {.defaults = [this] { Fun_数据初始化(); }, .error_line = "山体数据读取错误!"});
 }
 
 Zdy_山体信息 Date_山体信息::NewSite(std::int32_t k) const {

@@ -61,39 +61,40 @@ void RecordFields(R& r, F&& field) {
   field("输入的收益", r.输入的收益);
 }
 
-void to_json(Json& j, const Zdy_挂机信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_挂机信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_挂机信息)
 
 void Date_挂机信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) {
-    Zdy_挂机信息 loaded = value.get<Zdy_挂机信息>();
-    loaded.挂机奖励 = ParseBigInt(loaded.挂机奖励str);
-    loaded.每秒收益 = ParseBigInt(loaded.每秒收益str);
-    loaded.未领取奖励 = ParseBigInt(loaded.未领取奖励str);
-    RepairLoaded(loaded);
-    Date = std::move(loaded);
-  });
-  if (result.outcome == SaveSerializer::Outcome::Absent) {
-    Fun_初始化数据();  // a new game: nothing earned, nothing to say
-    return;
-  }
-  std::int64_t t = 0;
-  try {
-    if (result.outcome == SaveSerializer::Outcome::Failed) throw std::runtime_error(result.error);
-    t = SecondsSince(Mod_方法::Fun_获取时间戳(true), Date.下线时间);
-    devlog::Info("每秒收益{}", Date.每秒收益.str());
-    CountAbsence(Date, t);
-  } catch (const std::exception&) {
-    // The unclaimed ore and the last save time are lost; the next save stamps the time again.
+  // The unclaimed ore and the last save time of an unreadable file are lost; the next save stamps the
+  // time again.
+  auto forget = [this] {
     Date = Zdy_挂机信息{};
     Date.每秒收益 = 0;
-    devlog::Error("挂机数据读取错误!");
+  };
+  auto outcome = store::LoadFile(
+      key,
+      [this](const Json& value) {
+        Zdy_挂机信息 loaded = value.get<Zdy_挂机信息>();
+        loaded.挂机奖励 = ParseBigInt(loaded.挂机奖励str);
+        loaded.每秒收益 = ParseBigInt(loaded.每秒收益str);
+        loaded.未领取奖励 = ParseBigInt(loaded.未领取奖励str);
+        RepairLoaded(loaded);
+        Date = std::move(loaded);
+      },
+      {.defaults = [this] { Fun_初始化数据(); }, .on_failure = forget, .error_line = "挂机数据读取错误!"});
+  if (outcome == SaveSerializer::Outcome::Absent) return;  // a new game: nothing earned, nothing to say
+  std::int64_t t = 0;
+  if (outcome == SaveSerializer::Outcome::Loaded) {
+    try {
+      t = SecondsSince(Mod_方法::Fun_获取时间戳(true), Date.下线时间);
+      devlog::Info("每秒收益{}", Date.每秒收益.str());
+      CountAbsence(Date, t);
+    } catch (const std::exception& e) {
+      forget();
+      t = 0;
+      devlog::Error("{}", e.what());
+      devlog::Error("挂机数据读取错误!");
+    }
   }
   TellPlayer(t, Date.挂机奖励);
 }

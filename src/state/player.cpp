@@ -1,6 +1,9 @@
 #include "state/player.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "state/events.h"
 #include "state/mountains.h"
@@ -29,29 +32,36 @@ void RecordFields(R& r, F&& field) {
   field("金币str", r.金币str);
 }
 
-void to_json(Json& j, const Zdy_玩家信息& r) {
-  j = store::RecordToJson(r);
-}
+CARTLINE_RECORD_JSON(Zdy_玩家信息)
 
-void from_json(const Json& j, Zdy_玩家信息& r) {
-  store::RecordFromJson(j, r);
+std::int32_t Date_玩家信息::VersionFrom(const Json& saved) {
+  if (!saved.is_number()) throw std::invalid_argument("版本号 is no number: " + saved.dump());
+  const double v = saved.get<double>();
+  if (saved.is_number_integer() && saved.get<std::int64_t>() == 版本号) return 版本号;
+  const double away = v < 版本号 ? std::floor(v) : std::ceil(v);
+  if (!(away > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (!(away < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(away);
 }
 
 void Date_玩家信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) {
-    Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
-    BigInt gold = ParseBigInt(loaded.金币str);
-    store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
-    loaded.SetGoldSilently(gold);
-    // One past the last site is a game with every site cleared (the all-cleared window opens again).
-    if (loaded.当前山体ID != Date_山体信息::kSiteCount) {
-      store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
-    }
-    Date = loaded;
-  });
   // A missing or unreadable player file both start a new game, without a word.
-  if (result.outcome != SaveSerializer::Outcome::Loaded) Fun_数据初始化();
+  store::LoadFile(
+      key,
+      [this](const Json& value) {
+        Zdy_玩家信息 loaded = value.get<Zdy_玩家信息>();
+        if (value.contains("版本号")) loaded.版本号 = VersionFrom(value["版本号"]);
+        BigInt gold = ParseBigInt(loaded.金币str);
+        store::AtLeast("玩家信息.金币", gold, BigInt(0));  // the setter's promise holds for a loaded save too
+        loaded.SetGoldSilently(gold);
+        // One past the last site is a game with every site cleared (the all-cleared window opens again).
+        if (loaded.当前山体ID != Date_山体信息::kSiteCount) {
+          store::Within("玩家信息.当前山体ID", loaded.当前山体ID, 0, Date_山体信息::kSiteCount - 1);
+        }
+        Date = loaded;
+      },
+      {.defaults = [this] { Fun_数据初始化(); }});
 }
 
 void Date_玩家信息::Fun_数据初始化() {

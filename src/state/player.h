@@ -28,6 +28,11 @@ void from_json(const Json& j, Zdy_玩家信息& r);
 class Date_玩家信息 {
  public:
   static constexpr std::int32_t 版本号 = 22;  // the save version of this build
+  // A saved 版本号 as start-up and the state tool both read it: a number no int holds or one with a
+  // fraction goes to the next whole number away from this build's version (2^31 and 22.5 read as newer,
+  // 21.9 and -1e30 as older), so that it compares with 版本号 as the saved number does. Anything but a
+  // number throws.
+  static std::int32_t VersionFrom(const Json& saved);
   std::string key = "Playerinformation";
   std::string path;
   Zdy_玩家信息 Date;

@@ -46,21 +46,14 @@ void RecordFields(R& r, F&& field) {
   field("是否使用", r.是否使用);
 }
 
-void to_json(Json& j, const Zdy_兑换信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_兑换信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_兑换信息)
 
 void Date_兑换信息::Fun_初始化() {
   path = store::PathFor(key);
   // An unreadable table is simply not taken over (the serializer has set the file aside); the built-in
   // codes below make a usable table either way.
-  store::Saves().Load(key, key,
-                      [this](const Json& value) { Dict = value.get<std::map<std::string, Zdy_兑换信息>>(); });
-  Fun_兑换码初始化();
+  store::LoadFile(key, [this](const Json& value) { Dict = value.get<std::map<std::string, Zdy_兑换信息>>(); },
+                  {.on_failure = [] {}, .recompute = [this] { Fun_兑换码初始化(); }});
 }
 
 void Date_兑换信息::Fun_兑换码初始化() {

@@ -1,21 +1,41 @@
 #include "state/save_cycle.h"
 
+#include "platform/dev_log.h"
 #include "platform/frame_loop.h"
+#include "platform/save_transaction.h"
 #include "state/all_stores.h"
 #include "state/store.h"
 
+namespace fs = std::filesystem;
+
 namespace save_cycle {
 
-void DeleteAllButPlayer() {
-  矿车().Fun_删除数据();
-  仓库().Fun_删除数据();
-  山体().Fun_删除数据();
-  派遣().Fun_删除数据();
-  商人().Fun_删除数据();
-  兑换().Fun_删除数据();
-  挂机().Fun_删除数据();
-  设置().Fun_删除数据();
-  成就().Fun_删除数据();
+std::vector<std::string> StoreFiles() {
+  std::vector<std::string> keys = {玩家().key, 兑换().key, 矿车().key, 仓库().key, 山体().key,
+                                   派遣().key, 商人().key, 挂机().key, 设置().key, 成就().key};
+  for (auto& k : keys) k += ".json";
+  return keys;
+}
+
+namespace {
+
+// Moves the store files aside in one transaction, after the writes still queued have landed.
+void SetAside(const std::string& aside, std::vector<std::string> kept) {
+  SaveSerializer& saves = store::Saves();
+  if (saves.ReadOnly()) return;
+  saves.Writer().Drain();
+  savetx::Change change;
+  change.files = StoreFiles();
+  change.kept = std::move(kept);
+  change.aside = aside;
+  fs::path moved = savetx::Apply(saves.Folder(), change, saves.UnixNow());
+  if (!moved.empty()) devlog::Info("旧存档已移到 {}", moved.filename().string());
+}
+
+}  // namespace
+
+void SetAsideAllButPlayer(const std::string& aside) {
+  SetAside(aside, {玩家().key + ".json", 玩家().key + ".json.bak"});
 }
 
 void SaveAllButPlayer() {
@@ -44,8 +64,7 @@ void Fun_存储数据_等待写完() {
 
 void Fun_清除存档(bool 是否自动退出) {
   全局().G_保存存档 = false;
-  玩家().Fun_删除数据();
-  DeleteAllButPlayer();
+  SetAside("cleared", {});
   if (是否自动退出) Mod_单例模式<FrameLoop>::GetInstance().RequestQuit();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Saving every store and clearing the save: the autosave, pausing and quitting, the gift save, the
 // function bar's save button and the all-cleared window all go through these, in one fixed order.
+#include <string>
+#include <vector>
+
 namespace save_cycle {
 
 // Saves every store unless saving is switched off (after the save was cleared). An error of a store's
@@ -8,13 +11,18 @@ namespace save_cycle {
 void Fun_存储数据();
 // Saves all and waits until every file is on disk (pause and quit).
 void Fun_存储数据_等待写完();
-// Switches saving off and deletes every store's file; the records in memory stay as they are, so the
-// next start of the app is a new game. Quits the app when asked to.
+// Switches saving off and moves every store's file and backup into "cleared-<unix time>/" in one
+// transaction (never deleted: a save cleared by mistake can be put back by hand); the records in memory
+// stay as they are, so the next start of the app is a new game. Quits the app when asked to.
 void Fun_清除存档(bool 是否自动退出);
 
+// The store files a save is made of ("<key>.json"), by the stores' own keys, the player's first.
+std::vector<std::string> StoreFiles();
+
 // The parts of the two above without the player store, for the gift save, which writes the player
-// file last.
+// file last. Setting aside moves the other stores into "<aside>-<unix time>/" in one transaction and
+// gives the player file a second name there, so that the save the gift replaces is kept whole.
 void SaveAllButPlayer();
-void DeleteAllButPlayer();
+void SetAsideAllButPlayer(const std::string& aside);
 
 }  // namespace save_cycle

@@ -9,13 +9,7 @@ void RecordFields(R& r, F&& field) {
   field("音效声音大小", r.音效声音大小);
 }
 
-void to_json(Json& j, const Zdy_设置信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_设置信息& r) {
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_设置信息)
 
 namespace {
 
@@ -28,13 +22,13 @@ void RepairVolumes(Zdy_设置信息& r) {
 
 void Date_设置信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result =
-      store::Saves().Load(key, key, [this](const Json& value) { Date = value.get<Zdy_设置信息>(); });
-  if (result.outcome == SaveSerializer::Outcome::Failed) {
-    devlog::Error("设置数据读取错误: {}", result.error);
-  }
-  if (result.outcome != SaveSerializer::Outcome::Loaded) Date = Zdy_设置信息{};
-  RepairVolumes(Date);
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_设置信息>();
+                    RepairVolumes(loaded);
+                    Date = loaded;
+                  },
+                  {.defaults = [this] { Date = Zdy_设置信息{}; }, .error_line = "设置数据读取错误!"});
 }
 
 void Date_设置信息::Fun_删除数据() {

@@ -1,9 +1,27 @@
 #pragma once
 // What every persisted store shares: its file in the save folder, reading its data with the serializer's
 // backup and set-aside rules, the retry on saving, and the services a store talks to.
+//
+// How every store reads its file, one rule for all (store::LoadFile below carries it out):
+//  1. A file is taken whole or not at all. It is read into a fresh record or table: a field the file
+//     lacks keeps the record's new-game value (files of older builds rely on that), a field the game
+//     does not know is passed over. Only when every field, mirror and row has been read does the
+//     result replace the store's data, so no record is ever half from a damaged file.
+//  2. A file that cannot be read (no JSON, the wrong shape, a mirror that is no number) is set aside
+//     as "<file>.corrupt-<time>" and the backup is read in its place. Only when the backup fails too
+//     does the store fall back: to its new-game defaults, or what its own table row says (the redeem
+//     codes keep what they hold, the fleet starts empty), and its read-error line goes to the log.
+//  3. A value out of its range (a level below 1, a float no number, 1e30 for a 32-bit count) is
+//     damage too. The range checks (Repair, AtLeast, Within, and Read for numbers a field cannot hold)
+//     run while the file is read and tell the serializer. When the backup reads without any repair,
+//     the backup is taken and the file set aside; otherwise the values are put right one by one, each
+//     logged, and the file stays. A repair therefore never writes over a sound backup.
+//  4. The values that follow from levels (capacity, cart limit, loads and freight) are recomputed after
+//     every load, from a file or from defaults.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -75,6 +93,12 @@ bool IntegerFrom(const Json& j, T& out) {
   return true;
 }
 
+template <class T>
+void OutOfRange(const char* name, const Json& saved, const T& kept) {
+  devlog::Warn("存档数值超出范围: {} = {}, 保留 {}", name, saved.dump(), Show(kept));
+  Saves().NoteRepair();
+}
+
 }  // namespace detail
 
 // Reads a field when the file has it and keeps the record's value otherwise; a value of the wrong type
@@ -91,7 +115,7 @@ void Read(const Json& j, const char* name, T& field) {
     if (!it->is_number()) {
       it->get_to(field);  // a boolean reads as 0 or 1; other types throw
     } else if (!detail::IntegerFrom(*it, field)) {
-      devlog::Warn("存档数值超出范围: {} = {}, 保留 {}", name, it->dump(), detail::Show(field));
+      detail::OutOfRange(name, *it, field);
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     double v = it->is_null() ? std::numeric_limits<double>::infinity() : it->get<double>();
@@ -100,7 +124,7 @@ void Read(const Json& j, const char* name, T& field) {
     if (fits) {
       field = static_cast<T>(v);
     } else {
-      devlog::Warn("存档数值超出范围: {} = {}, 保留 {}", name, it->dump(), detail::Show(field));
+      detail::OutOfRange(name, *it, field);
     }
   } else {
     it->get_to(field);
@@ -114,6 +138,7 @@ void Repair(const std::string& field, T& value, bool good, const T& replacement)
   if (good) return;
   devlog::Warn("存档数值不合理: {} = {}, 改为 {}", field, detail::Show(value), detail::Show(replacement));
   value = replacement;
+  Saves().NoteRepair();
 }
 template <class T>
 void AtLeast(const std::string& field, T& value, const T& lowest) {
@@ -179,6 +204,45 @@ template <class R>
 void RecordFromJson(const Json& j, R& record) {
   if (!j.is_object()) throw std::invalid_argument("a record must be a JSON object");
   RecordFields(record, FromDom{j});
+}
+
+// The to_json / from_json pair through which nlohmann::json converts a record, written once beside its
+// RecordFields: CARTLINE_RECORD_JSON(Zdy_X) in the record's .cpp, after the list.
+#define CARTLINE_RECORD_JSON(Record)                                 \
+  void to_json(Json& j, const Record& r) { j = store::RecordToJson(r); } \
+  void from_json(const Json& j, Record& r) { store::RecordFromJson(j, r); }
+
+// A big integer from its decimal mirror in the saved record. A mirror the file lacks keeps the big
+// integer's new-game value (rule 1 at the top); one it has must be a number, or the file is unreadable.
+inline void ReadMirror(const Json& saved, const char* name, BigInt& value) {
+  auto it = saved.find(name);
+  if (it != saved.end()) value = ParseBigInt(it->get_ref<const std::string&>());
+}
+
+// What a store does around reading its file, by the rule at the top.
+struct LoadSteps {
+  std::function<void()> defaults = {};    // a new game: the file is not there
+  std::function<void()> on_failure = {};  // neither the file nor its backup can be read (empty: defaults)
+  const char* error_line = nullptr;       // logged after the reason when that happens; nullptr: silent
+  std::function<void()> recompute = {};   // after every load, from a file or from defaults
+};
+
+// Reads the store's file under its key: `read` gets the saved value, builds the store's data from it
+// into a fresh record or table, runs the range checks on it and only then puts it in place; it throws
+// when the value has the wrong shape.
+template <class ReadValue>
+SaveSerializer::Outcome LoadFile(const std::string& key, ReadValue&& read, const LoadSteps& steps) {
+  auto result = Saves().Load(key, key, std::forward<ReadValue>(read));
+  if (result.outcome == SaveSerializer::Outcome::Absent && steps.defaults) steps.defaults();
+  if (result.outcome == SaveSerializer::Outcome::Failed) {
+    if (const auto& fallback = steps.on_failure ? steps.on_failure : steps.defaults) fallback();
+    if (steps.error_line) {
+      devlog::Error("{}", result.error);
+      devlog::Error("{}", steps.error_line);
+    }
+  }
+  if (steps.recompute) steps.recompute();
+  return result.outcome;
 }
 
 // Saves the file `{"<key>": value}`, where writeValue puts the value into the writer; sizeHint is about

@@ -33,14 +33,7 @@ void RecordFields(R& r, F&& field) {
   field("增加容量str", r.增加容量str);
 }
 
-void to_json(Json& j, const Zdy_仓库信息& r) {
-  j = store::RecordToJson(r);
-}
-
-void from_json(const Json& j, Zdy_仓库信息& r) {
-  if (!j.is_object()) throw std::invalid_argument("the warehouse must be a JSON object");
-  store::RecordFromJson(j, r);
-}
+CARTLINE_RECORD_JSON(Zdy_仓库信息)
 
 namespace {
 
@@ -61,29 +54,27 @@ void RepairLoaded(Zdy_仓库信息& r) {
 
 void Date_仓库信息::Fun_初始化() {
   path = store::PathFor(key);
-  auto result = store::Saves().Load(key, key, [this](const Json& value) {
-    Date = value.get<Zdy_仓库信息>();
-    // Mirrors straight into the record, in field order: a bad one stops the load and leaves the ones
-    // before it in place. The stored ore goes into its backing field, so loading announces nothing.
-    Date.超出容量Ex = ParseBigInt(Date.超出容量str);
-    Date.SetStoredSilently(ParseBigInt(Date.已存容量str));
-    Date.最大容量Ex = ParseBigInt(Date.最大容量str);
-    Date.增加容量Ex = ParseBigInt(Date.增加容量str);
-  });
-  if (result.outcome == SaveSerializer::Outcome::Absent) Fun_数据初始化();
-  if (result.outcome == SaveSerializer::Outcome::Failed) {
-    Fun_数据初始化();
-    devlog::Error("{}", result.error);
-    devlog::Error("仓库数据读取错误!");
-  }
-  // After a failed load too: the fields read before the error stay, and must be usable.
-  if (result.outcome != SaveSerializer::Outcome::Absent) RepairLoaded(Date);
-  Fun_数据修正();
+  store::LoadFile(key,
+                  [this](const Json& value) {
+                    auto loaded = value.get<Zdy_仓库信息>();
+                    store::ReadMirror(value, "超出容量str", loaded.超出容量Ex);
+                    // The stored ore goes into its backing field, so loading announces nothing.
+                    BigInt stored = loaded.已存容量Ex();
+                    store::ReadMirror(value, "已存容量str", stored);
+                    loaded.SetStoredSilently(stored);
+                    store::ReadMirror(value, "最大容量str", loaded.最大容量Ex);
+                    store::ReadMirror(value, "增加容量str", loaded.增加容量Ex);
+                    RepairLoaded(loaded);
+                    Date = std::move(loaded);
+                  },
+                  {.defaults = [this] { Fun_数据初始化(); },
+                   .error_line = "仓库数据读取错误!",
+                   .recompute = [this] { Fun_数据修正(); }});
 }
 
 void Date_仓库信息::Fun_数据初始化() {
-  // Into the current record: after a failed load the ore already read stays. The repair that always
-  // follows rebuilds the capacity and the cart limit from the level.
+  // Into the current record. The repair that always follows rebuilds the capacity and the cart limit
+  // from the level.
   Date.仓库等级 = 1;
   Date.最大容量Ex = 1000;
   Date.最大可派遣 = 10;

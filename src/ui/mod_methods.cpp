@@ -13,6 +13,8 @@
 #include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/wall_clock.h"
+#include "platform/widgets.h"
+#include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 
 namespace {
@@ -129,6 +131,15 @@ std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, 
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<std::int32_t> Mod_方法::Fun_读取数量(const InputField* field, std::int32_t 默认值) {
+  const std::string text = field ? field->text() : std::string();
+  if (field && field->dropped_all() && text.empty()) {
+    Mod_单例模式<Mod_信息框>::GetInstance().SetText(k请输入数字);
+    return std::nullopt;
+  }
+  return Fun_读取整数(text, 默认值);
 }
 
 std::optional<std::int64_t> Mod_方法::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {

@@ -9,6 +9,8 @@
 #include "platform/bigint.h"
 #include "platform/color.h"
 
+class InputField;
+
 class Node;
 class Random;
 class WallClock;
@@ -34,6 +36,11 @@ struct Mod_方法 {
   // is nothing, so the caller stops before it changes anything. Negative numbers are read: callers that
   // take none refuse them themselves.
   static std::optional<std::int32_t> Fun_读取整数(std::string_view text, std::int32_t 默认值);
+  // The amount in a window's number field, by Fun_读取整数; but a field that is empty because it kept
+  // nothing of what the player typed (letters, emoji, spaces) is no blank left for the default: it
+  // buys nothing, and the info box asks for a number.
+  static std::optional<std::int32_t> Fun_读取数量(const InputField* field, std::int32_t 默认值);
+  static constexpr const char* k请输入数字 = "请输入数字";
   // A level after a step the player typed, or nothing when the sum leaves 64 bits (the window then
   // refuses without changing anything).
   static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t 步数);

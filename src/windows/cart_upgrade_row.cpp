@@ -53,7 +53,7 @@ void 升级矿车模板::Fun_一键升级() {
   Zdy_矿车信息& r = *矿车信息;
   // Parse before anything changes: a text that is no 32-bit number stops here, silently.
   std::optional<std::int32_t> step =
-      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_输入等级")->text(), kDefaultStep);
+      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), kDefaultStep);
   if (!step) return;
   r.输入的等级_升级 = *step;
   if (*step <= 0) return feedback::Say("输入的等级不能小于0");

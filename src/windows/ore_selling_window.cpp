@@ -148,7 +148,7 @@ bool 出售矿石窗口::Fun_付款(std::int64_t& price, std::int64_t rise, cons
 void 出售矿石窗口::Fun_一键升级() {
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
   const auto step =
-      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_提升等级")->text(), kDefault升级等级);
+      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_提升等级"), kDefault升级等级);
   if (!step) return;
   商人信息.输入的等级 = *step;
   if (*step <= 0) {

@@ -72,7 +72,7 @@ void 升级仓库窗口::Fun_初始化() {
 
 void 升级仓库窗口::Fun_升级仓库() {
   // Read before the button turns busy: text that is no number leaves the button as it was.
-  const auto step = Mod_方法::Fun_读取整数(Fun_输入("InputField_输入等级"), k默认等级);
+  const auto step = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), k默认等级);
   if (!step) return;
   // No level lies beyond 64 bits: a step past the top is out of range like a number too long.
   const auto target = Mod_方法::Fun_目标等级(仓库信息->仓库等级, *step);
@@ -95,7 +95,7 @@ void 升级仓库窗口::Fun_升级仓库() {
 }
 
 void 升级仓库窗口::Fun_永久增加容量() {
-  const auto units = Mod_方法::Fun_读取整数(Fun_输入("InputField_输入容量"), k默认容量);
+  const auto units = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入容量"), k默认容量);
   if (!units) return;
   仓库信息->输入的容量 = *units;
   if (*units <= 0) return feedback::Say("输入的容量不能小于0");
@@ -129,10 +129,6 @@ void 升级仓库窗口::Fun_发送更新事件() {
 void 升级仓库窗口::Fun_稍后恢复(const std::string& button, const char* busyLabel) {
   Busy(
       button, busyLabel, k恢复延迟, [](bool) { Fun_发送更新事件(); }, BusyOrder::OwedFirst);
-}
-
-std::string 升级仓库窗口::Fun_输入(const std::string& field) {
-  return Fun_Get控件<InputField>(field)->text();
 }
 
 void 升级仓库窗口::Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值) {

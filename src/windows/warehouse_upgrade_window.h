@@ -49,6 +49,5 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // The button is busy for a short pause, after which the action's events go out (at once if the
   // window goes first).
   void Fun_稍后恢复(const std::string& button, const char* busyLabel);
-  std::string Fun_输入(const std::string& field);
   void Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值);
 };

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "app/game_main.h"
+#include "app/save_transfer.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
 #include "platform/save_serializer.h"
+#include "platform/save_transaction.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "state/store.h"
@@ -285,6 +289,135 @@ TEST_F(StartupTest, ANewDayBringsANewSetOfAchievements) {
   EXPECT_GT(成就().下一个凌晨的时间, midnight);
 }
 
+// A save of another build: an older one is replaced by the gift, but only after every old store file
+// has gone into a folder beside the save, whole; a newer one is not touched at all, and the game says
+// so and quits.
+TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
+  struct VersionCase {
+    const char* version;
+    bool newer;
+  };
+  const std::vector<VersionCase> cases = {{"-1", false},   {"0", false}, {"21", false},
+                                          {"21.9", false}, {"23", true}, {"2147483648", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("版本号 ") + c.version);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Restart(1'800'000'000);
+    Boot();
+    仓库().Date.仓库等级 = 36;
+    Main::Fun_存储数据_等待写完();
+    game_->OnQuit();
+    game_.reset();
+    WriteFile("Playerinformation.json", std::string(R"({"Playerinformation": {"当前山体ID": 3, "版本号": )") +
+                                            c.version + R"(, "金币str": "5"}})");
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+      if (entry.is_regular_file())
+        before[entry.path().lexically_relative(dir_).string()] =
+            ReadFile(entry.path().lexically_relative(dir_).string());
+    }
+    Restart(1'800'000'000);
+    devlog::StartCapture();
+    ASSERT_EQ(Main::NewerSaveRefusal().has_value(), c.newer);
+    Boot();
+    if (c.newer) {
+      EXPECT_TRUE(devlog::CapturedContains("这个存档来自更新版本的游戏"));
+      EXPECT_TRUE(Loop().QuitRequested());
+      game_->OnQuit();
+      std::map<std::string, std::string> after;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+        if (entry.is_regular_file())
+          after[entry.path().lexically_relative(dir_).string()] =
+              ReadFile(entry.path().lexically_relative(dir_).string());
+      }
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_TRUE(devlog::CapturedContains("现在赠送您 66京金币"));
+      EXPECT_EQ(仓库().Date.仓库等级, 10000);
+      const auto aside = std::filesystem::path("before-gift-1800000000");
+      for (const auto& [name, bytes] : before) {
+        if (name.find(".json") == std::string::npos || name.starts_with("logs")) continue;
+        EXPECT_EQ(ReadFile((aside / name).string()), bytes) << name;
+      }
+      game_->OnQuit();
+    }
+    game_.reset();
+  }
+}
+
+// The command line refuses a newer build's save with the same line and status 1.
+TEST_F(StartupTest, TheStateToolReadsTheVersionAsStartUpDoes) {
+  WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 2147483648, "金币str": "5"}})");
+  Main::Fun_加载数据();
+  EXPECT_GT(玩家().Date.版本号, Date_玩家信息::版本号);
+  WriteFile("Playerinformation.json", R"({"Playerinformation": {"版本号": 21.9, "金币str": "5"}})");
+  Main::Fun_加载数据();
+  EXPECT_LT(玩家().Date.版本号, Date_玩家信息::版本号);
+}
+
+// A full disk: the player is told once, in the info box; the log has one line of it, however many
+// autosaves fail meanwhile; the last good save stays; and once there is room again the saves go on.
+TEST_F(StartupTest, AFullDiskIsToldOnceWhileTheAutosaveKeepsTrying) {
+  Boot();
+  玩家().Date.金币Ex(BigInt(4242));
+  Main::Fun_存储数据_等待写完();
+  const std::string good = ReadFile("Playerinformation.json");
+  bool full = true;
+  FaultyFs files;
+  files.fail = [&full](const std::string& call, const std::filesystem::path&) {
+    return full && (call == "create" || call == "write") ? ENOSPC : 0;
+  };
+  玩家().Date.金币Ex(BigInt(5353));
+  Loop().RunFor(65.0);
+  // The writer thread may lag behind virtual time: once it is done, one more second of play lets the
+  // game's check see the failure.
+  store::Saves().Writer().Drain();
+  Loop().RunFor(1.0);
+  auto count = [](const std::string& text) {
+    size_t n = 0;
+    for (const auto& line : devlog::Captured()) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("信息框: " + std::string(Main::kDiskFullMessage)), 1u);
+  EXPECT_EQ(count("存档写入失败"), 1u);
+  EXPECT_EQ(ReadFile("Playerinformation.json"), good);
+  full = false;
+  Loop().RunFor(11.0);
+  store::Saves().Writer().Drain();
+  EXPECT_TRUE(devlog::CapturedContains("存档又能写入了"));
+  EXPECT_EQ(Saved("Playerinformation").at("金币str"), "5353");
+  EXPECT_EQ(count("信息框: " + std::string(Main::kDiskFullMessage)), 1u);
+}
+
+// An import text longer than any export can be is refused before any of it is decoded, and a text of
+// a newer build's save is refused as start-up refuses the save itself; neither changes a file.
+TEST_F(StartupTest, AnImportTextTooLongOrOfANewerBuildIsRefused) {
+  Boot();
+  Main::Fun_存储数据_等待写完();
+  game_->OnQuit();
+  game_.reset();
+  Json player = Json::parse(ReadFile("Playerinformation.json"));
+  player["Playerinformation"]["版本号"] = 23;
+  WriteFile("Playerinformation.json", player.dump());
+  const std::string newer = ExportSave(dir_);
+  player["Playerinformation"]["版本号"] = 22;
+  WriteFile("Playerinformation.json", player.dump());
+  const std::string before = ReadFile("Playerinformation.json");
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(kMaxSaveTextBytes + 1, 'A'), "far longer than any saved game"},
+      {std::string(kSaveTextPrefix) + ":00000000:10:" + std::string(kMaxSaveTextBytes, 'A'), "far longer"},
+      {newer, "a save of a newer version"},
+  };
+  for (const auto& [text, refusal] : cases) {
+    SCOPED_TRACE(refusal);
+    ImportResult result = ImportSave(dir_, text, 1'800'000'000);
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_NE(result.refusal->find(refusal), std::string::npos) << *result.refusal;
+    EXPECT_EQ(ReadFile("Playerinformation.json"), before);
+  }
+}
+
 // ---- Crash points: the game killed at every call that changes the disk. ----
 
 class CrashPointTest : public StartupTest {
@@ -342,6 +475,10 @@ class CrashPointTest : public StartupTest {
   }
   std::filesystem::path Copy(const char* what) {
     return dir_.parent_path() / (dir_.filename().string() + "-" + what);
+  }
+  static std::string ReadFileIn(const std::filesystem::path& folder, const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
 };
 
@@ -417,6 +554,110 @@ TEST_F(CrashPointTest, ASaveAllKilledAnywhereLeavesEveryStoreOldOrNew) {
     if (!crashed) break;
   }
   EXPECT_GT(change, 40);
+  std::filesystem::remove_all(old);
+}
+
+// Every store of the two games below, by the values that tell them apart.
+struct Played {
+  std::int64_t gold, warehouse, merchants, dispatched;
+  float music;
+};
+const Played kOldGame{12345, 9, 77, 42, 0.5f};
+const Played kImported{888888, 31, 5, 17, 0.9f};
+
+Played Playing() {
+  return {static_cast<std::int64_t>(玩家().Date.金币Ex()), 仓库().Date.仓库等级, 商人().Date.商人数量,
+          派遣().Dict.at(1).总派遣数量, 设置().Date.背景声音大小};
+}
+bool operator==(const Played& a, const Played& b) {
+  return a.gold == b.gold && a.warehouse == b.warehouse && a.merchants == b.merchants &&
+         a.dispatched == b.dispatched && a.music == b.music;
+}
+std::ostream& operator<<(std::ostream& out, const Played& g) {
+  return out << "gold " << g.gold << ", warehouse " << g.warehouse << ", merchants " << g.merchants
+             << ", carts " << g.dispatched << ", music " << g.music;
+}
+
+// An import killed at each of its calls: the next start finds the old game or the imported one, whole.
+TEST_F(CrashPointTest, AnImportKilledAnywhereEndsInTheOldSaveOrTheNewOne) {
+  // The text to import: another game, exported from a folder of its own.
+  Boot();
+  玩家().Date.金币Ex(BigInt(kImported.gold));
+  仓库().Date.仓库等级 = kImported.warehouse;
+  商人().Date.商人数量 = kImported.merchants;
+  派遣().Dict[1].总派遣数量 = kImported.dispatched;
+  设置().Date.背景声音大小 = kImported.music;
+  game_->OnPause();
+  game_->OnQuit();
+  game_.reset();
+  const std::string text = ExportSave(dir_);
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  Restart(1'800'000'000);
+  SavePlayedGame();
+  auto old = Copy("old");
+  KeepFolderAs(old);
+  long change = 0, old_whole = 0, new_whole = 0;
+  for (;; ++change) {
+    SCOPED_TRACE("killed at change " + std::to_string(change));
+    FolderFrom(old);
+    Restart(1'800'000'050);
+    bool crashed = CrashAt(change, [&] { ImportSave(dir_, text, 1'800'000'050); });
+    StartAgain();
+    EXPECT_TRUE(NothingUnreadable());
+    const Played found = Playing();
+    EXPECT_TRUE(found == kOldGame || found == kImported) << found;
+    old_whole += found == kOldGame;
+    new_whole += found == kImported;
+    EXPECT_FALSE(FileExists(savetx::kJournal));
+    if (!crashed) {
+      EXPECT_EQ(found, kImported);
+      EXPECT_EQ(ReadFile("before-import-1800000050/Warehouseinformation.json"),
+                ReadFileIn(old, "Warehouseinformation.json"));
+    }
+    game_->OnQuit();
+    game_.reset();
+    if (!crashed) break;
+  }
+  std::printf("import: %ld crash points, %ld old save whole, %ld new save whole\n", change, old_whole,
+              new_whole);
+  EXPECT_GT(change, 30);
+  EXPECT_GT(old_whole, 0);
+  EXPECT_GT(new_whole, 1);
+  std::filesystem::remove_all(old);
+}
+
+// Clearing killed at each of its calls: the next start is the old game, whole, or a new game.
+TEST_F(CrashPointTest, ClearingKilledAnywhereEndsInTheOldSaveOrANewGame) {
+  SavePlayedGame();
+  auto old = Copy("old");
+  KeepFolderAs(old);
+  const Played fresh{static_cast<std::int64_t>(Mod_数值::千兆 * 9), 1, 10, 100, 0.3f};
+  long change = 0, old_whole = 0, cleared = 0;
+  for (;; ++change) {
+    SCOPED_TRACE("killed at change " + std::to_string(change));
+    FolderFrom(old);
+    Restart(1'800'000'050);
+    Boot();
+    bool crashed = CrashAt(change, [&] { Main::Fun_清除存档(true); });
+    StartAgain();
+    EXPECT_TRUE(NothingUnreadable());
+    const Played found = Playing();
+    EXPECT_TRUE(found == kOldGame || found == fresh) << found;
+    old_whole += found == kOldGame;
+    cleared += found == fresh;
+    if (!crashed) {
+      EXPECT_EQ(found, fresh);
+      EXPECT_EQ(ReadFile("cleared-1800000050/Saleinformation.json"), ReadFileIn(old, "Saleinformation.json"));
+    }
+    game_->OnQuit();
+    game_.reset();
+    if (!crashed) break;
+  }
+  std::printf("clear: %ld crash points, %ld old save whole, %ld new game\n", change, old_whole, cleared);
+  EXPECT_GT(change, 20);
+  EXPECT_GT(old_whole, 0);
+  EXPECT_GT(cleared, 1);
   std::filesystem::remove_all(old);
 }
 

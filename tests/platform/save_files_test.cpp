@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -329,8 +331,10 @@ std::string CheckWhole(const fs::path& path, const std::string& key) {
 }
 
 TEST_F(SaveFilesTest, AProcessKilledWhileSavingLeavesWholeFiles) {
-  std::random_device device;
-  unsigned seed = device();
+  // The moments of the kills come from a seed that is printed, and CARTLINE_KILL_SEED=<seed> replays it.
+  unsigned seed = std::random_device{}();
+  if (const char* given = std::getenv("CARTLINE_KILL_SEED")) seed = static_cast<unsigned>(std::stoul(given));
+  std::printf("kill seed %u (replay with CARTLINE_KILL_SEED=%u)\n", seed, seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> moment_us(0, 30'000);
@@ -468,6 +472,94 @@ TEST_F(SaveFilesTest, AWriteKilledAtAnyStepLeavesTheOldFileOrTheNew) {
     }
     if (!crashed) break;
   }
+}
+
+// What a power cut keeps depends only on the order of the calls: the new bytes must be on the device
+// before the rename makes them the file, and the rename must be on the device (the folder flushed)
+// before the save counts as done. A flush that fails is a failed save that keeps the old file.
+TEST_F(SaveFilesTest, APowerCutKeepsTheOldFileOrTheNewOneBecauseOfTheOrderOfTheCalls) {
+  saves().Save("Saleinformation", Doc("Saleinformation", 1));
+  FaultyFs files;
+  saves().Save("Saleinformation", Doc("Saleinformation", 2));
+  const std::string file = (dir_ / "Saleinformation.json").string();
+  const auto& calls = files.calls();
+  auto at = [&](const std::function<bool(const std::string&)>& is) {
+    return std::find_if(calls.begin(), calls.end(), is) - calls.begin();
+  };
+  const auto data_synced = at([&](const std::string& c) { return c.starts_with("sync " + file + ".tmp-"); });
+  const auto renamed = at([&](const std::string& c) { return c == "rename " + file; });
+  const auto folder_synced = at([&](const std::string& c) { return c == "sync " + dir_.string(); });
+  const auto end = static_cast<std::ptrdiff_t>(calls.size());
+  ASSERT_LT(data_synced, end) << ::testing::PrintToString(calls);
+  ASSERT_LT(renamed, end) << ::testing::PrintToString(calls);
+  ASSERT_LT(folder_synced, end) << ::testing::PrintToString(calls);
+  EXPECT_LT(data_synced, renamed);
+  EXPECT_GT(folder_synced, renamed);
+}
+
+TEST_F(SaveFilesTest, AFailedFlushIsAFailedSave) {
+  struct FlushCase {
+    const char* what;
+    std::function<bool(const fs::path& synced, const fs::path& dir)> fails;
+    const char* kept;  // what the file holds afterwards
+  };
+  const std::vector<FlushCase> cases = {
+      {"the new bytes",
+       [](const fs::path& p, const fs::path&) { return p.string().find(".tmp-") != std::string::npos; }, "1"},
+      {"the folder after the rename", [](const fs::path& p, const fs::path& dir) { return p == dir; }, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    saves().Save("Saleinformation", Doc("Saleinformation", 1));
+    FaultyFs files;
+    files.fail = [&](const std::string& call, const fs::path& p) {
+      return call == "sync" && c.fails(p, dir_) ? EIO : 0;
+    };
+    EXPECT_THROW(saves().Save("Saleinformation", Doc("Saleinformation", 2)), std::runtime_error);
+    files.fail = nullptr;
+    Json value;
+    ASSERT_EQ(Load("Saleinformation", &value).outcome, SaveSerializer::Outcome::Loaded);
+    EXPECT_EQ(value["金币str"], c.kept);
+    // Whatever the file holds, the last save that was whole is still there.
+    EXPECT_EQ(Json::parse(ReadFile(c.kept == std::string("1")
+                                       ? "Saleinformation.json"
+                                       : "Saleinformation.json.bak"))["Saleinformation"]["金币str"],
+              "1");
+    for (const auto& name : Files()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+  }
+}
+
+// The developer log is refused where it is a link, as the save files are: a link to a file outside the
+// data folder, at the log file or at its folder, is never written through.
+TEST_F(SaveFilesTest, TheDeveloperLogNeverWritesThroughALink) {
+  const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-outside");
+  fs::create_directories(outside);
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "the logs folder is a link" : "the log file is a link");
+    fs::remove_all(dir_ / "logs");
+    std::ofstream(outside / "cartline.log") << "someone else's file\n";
+    if (folder) {
+      fs::create_directory_symlink(outside, dir_ / "logs");
+    } else {
+      fs::create_directories(dir_ / "logs");
+      fs::create_symlink(outside / "cartline.log", dir_ / "logs" / "cartline.log");
+    }
+    devlog::StartCapture();
+    devlog::Init(dir_ / "logs", spdlog::level::off);
+    devlog::Error("a line for the log");
+    EXPECT_TRUE(devlog::CapturedContains("无法打开开发日志"));
+    EXPECT_EQ(ReadFile("../" + outside.filename().string() + "/cartline.log"), "someone else's file\n");
+  }
+  // A plain folder and file are written as ever.
+  fs::remove_all(dir_ / "logs");
+  devlog::Init(dir_ / "logs", spdlog::level::off);
+  devlog::Error("a line for the log");
+  EXPECT_NE(ReadFile("logs/cartline.log").find("a line for the log"), std::string::npos);
+  devlog::Init(std::nullopt, spdlog::level::off);
+  devlog::StartCapture();
+  fs::remove_all(outside);
 }
 
 }  // namespace

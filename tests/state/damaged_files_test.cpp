@@ -66,9 +66,10 @@ const std::vector<StoreCase>& Stores() {
 
 // What start-up does with a kind of damage. Set aside: the file is not the store's save (moved aside,
 // the backup tried, else the store's read error). Kept: the file is still the save and loads as it
-// was. Repaired: the file loads, the values the game cannot use are put right and logged, and what is
+// was. Out of range: with a sound backup, the backup's values come back and the file is set aside;
+// without one, the file loads, the values the game cannot use are put right and logged, and what is
 // saved from them loads cleanly.
-enum class Outcome { SetAside, Kept, Repaired };
+enum class Outcome { SetAside, Kept, OutOfRange };
 
 // A kind of damage: what to put where the file was.
 struct Damage {
@@ -228,7 +229,7 @@ const std::vector<Damage>& Damages() {
            return v.is_number();
          });
        },
-       Outcome::Repaired},
+       Outcome::OutOfRange},
       {"every number below zero",
        [](F f, K, FaultyFs&) {
          return Rewrite(f, [](Json& v, const std::string& name) {
@@ -237,7 +238,7 @@ const std::vector<Damage>& Damages() {
            return v.is_number();
          });
        },
-       Outcome::Repaired},
+       Outcome::OutOfRange},
   };
   return damages;
 }
@@ -297,7 +298,22 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideKeptOrRepaired) 
         if (damage.logged) {
           EXPECT_TRUE(devlog::CapturedContains(damage.logged));
         }
-        switch (damage.outcome) {
+        // Without a backup, a file out of range is repaired; with a sound one, the backup serves.
+        Outcome outcome = damage.outcome;
+        const bool repaired = outcome == Outcome::OutOfRange && !with_backup;
+        switch (outcome) {
+          case Outcome::OutOfRange:
+            if (repaired) {
+              EXPECT_FALSE(AnythingSetAside());
+              EXPECT_FALSE(devlog::CapturedContains("无法读取"));
+              EXPECT_TRUE(devlog::CapturedContains("存档数值"));
+            } else {
+              EXPECT_TRUE(SetAsideHolds(store.key, &bytes));
+              EXPECT_TRUE(devlog::CapturedContains(store.key + ".json 的数值超出范围, 改用备份"));
+              EXPECT_TRUE(store.changed());
+              EXPECT_TRUE(fs::is_regular_file(file));
+            }
+            break;
           case Outcome::SetAside:
             EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
             EXPECT_TRUE(devlog::CapturedContains("存档文件无法读取: " + store.key + ".json"));
@@ -314,12 +330,10 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideKeptOrRepaired) 
             break;
           case Outcome::Kept:
             EXPECT_TRUE(store.changed());
-            [[fallthrough]];
-          case Outcome::Repaired:
             EXPECT_FALSE(AnythingSetAside());
             EXPECT_FALSE(devlog::CapturedContains("无法读取"));
             EXPECT_FALSE(devlog::CapturedContains("从备份恢复"));
-            EXPECT_EQ(devlog::CapturedContains("存档数值"), damage.outcome == Outcome::Repaired);
+            EXPECT_FALSE(devlog::CapturedContains("存档数值"));
             break;
         }
         // The damage stays with its own store.
@@ -332,8 +346,12 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideKeptOrRepaired) 
         // repaired store needs no repair again.
         Main::Fun_存储数据_等待写完();
         Main::Fun_存储数据_等待写完();
-        if (damage.outcome == Outcome::SetAside) {
+        if (outcome == Outcome::SetAside || (outcome == Outcome::OutOfRange && !repaired)) {
           EXPECT_TRUE(SetAsideHolds(store.key, damage.bytes_kept ? &bytes : nullptr));
+          if (outcome == Outcome::OutOfRange) {
+            StartAgain();
+            EXPECT_TRUE(store.changed());  // the backup's values, saved twice, are the save now
+          }
         } else {
           StartAgain();
           EXPECT_FALSE(devlog::CapturedContains("存档数值"));
@@ -344,6 +362,28 @@ TEST_F(DamagedFilesTest, EveryKindOfDamageToEveryStoreIsSetAsideKeptOrRepaired) 
     }
   }
   fs::remove_all(played);
+}
+
+// The case that lost a warehouse: a level of −10007 in the file and a sound backup of 10036. The
+// backup's level comes back, the damaged file is kept aside, and two saves later the level is still
+// on disk (a repair in place would have pushed the good backup out).
+TEST_F(DamagedFilesTest, AValueOutOfRangeWithASoundBackupBringsTheBackupBack) {
+  Main::Fun_加载数据();
+  仓库().Date.仓库等级 = 10036;
+  Main::Fun_存储数据_等待写完();
+  Main::Fun_存储数据_等待写完();
+  Json doc = Json::parse(ReadFile("Warehouseinformation.json"));
+  doc["Warehouseinformation"]["仓库等级"] = -10007;
+  WriteFile("Warehouseinformation.json", doc.dump());
+  StartAgain();
+  EXPECT_EQ(仓库().Date.仓库等级, 10036);
+  EXPECT_TRUE(FileExists("Warehouseinformation.json.corrupt-1800000000"));
+  Main::Fun_存储数据_等待写完();
+  Main::Fun_存储数据_等待写完();
+  StartAgain();
+  EXPECT_EQ(仓库().Date.仓库等级, 10036);
+  EXPECT_EQ(Json::parse(ReadFile("Warehouseinformation.json.bak"))["Warehouseinformation"]["仓库等级"],
+            10036);
 }
 
 // ---- Values out of range: one rule per field, at load. ----

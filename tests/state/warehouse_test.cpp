@@ -224,8 +224,8 @@ TEST_F(WarehouseTest, SaveWritesTheMirrorsOnly) {
   EXPECT_EQ(loaded.Date.已存容量Ex(), 60000);
 }
 
-// A mirror that is no number stops the load where it stands: the level falls back to 1 and what was
-// read before the bad mirror stays.
+// A mirror that is no number makes the whole file unreadable: nothing of it is taken, the level falls
+// back to 1, and the file is kept aside.
 TEST_F(WarehouseTest, MirrorThatIsNoNumberRebuildsLevelOne) {
   Json record = SavedRecord(50);
   record["已存容量str"] = "12k";
@@ -234,7 +234,7 @@ TEST_F(WarehouseTest, MirrorThatIsNoNumberRebuildsLevelOne) {
   EXPECT_EQ(warehouse.Date.仓库等级, 1);
   EXPECT_EQ(warehouse.Date.最大容量Ex, 24000);  // the bought capacity was not reached
   EXPECT_EQ(warehouse.Date.最大可派遣, 101);
-  EXPECT_EQ(warehouse.Date.超出容量Ex, 500);  // read before the error
+  EXPECT_EQ(warehouse.Date.超出容量Ex, 0);  // nothing of a damaged file
   EXPECT_EQ(warehouse.Date.已存容量Ex(), 0);
   // Two lines: the error, then the store's own.
   auto lines = devlog::Captured();

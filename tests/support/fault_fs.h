@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/save_fs.h"
 
@@ -34,14 +36,19 @@ class FaultyFs final : public SaveFileSystem {
   long changes() const { return changes_; }
   bool crashed() const { return crashed_; }
 
+  // Every call that changes the disk or flushes it, in order, as "call path": "sync" and "write" name
+  // the file or folder their descriptor was opened on, "rename" its target. What a power cut keeps
+  // depends on this order alone.
+  const std::vector<std::string>& calls() const { return calls_; }
+
   int CreateNew(const std::filesystem::path& p) override {
-    return Change("create", p, [&] { return real_.CreateNew(p); });
+    return Opened(p, Change("create", p, [&] { return real_.CreateNew(p); }));
   }
   int OpenForReading(const std::filesystem::path& p) override {
     return Look("read", p, [&] { return real_.OpenForReading(p); });
   }
   int OpenFolder(const std::filesystem::path& p) override {
-    return Look("folder", p, [&] { return real_.OpenFolder(p); });
+    return Opened(p, Look("folder", p, [&] { return real_.OpenFolder(p); }));
   }
   ssize_t Write(int fd, const char* bytes, std::size_t size) override {
     // Half the bytes, then the crash: a write cut short leaves a torn temporary file.
@@ -49,15 +56,19 @@ class FaultyFs final : public SaveFileSystem {
       real_.Write(fd, bytes, size / 2);
       throw SimulatedCrash{};
     }
-    return Change("write", {}, [&] { return real_.Write(fd, bytes, size); });
+    return Change("write", open_[fd], [&] { return real_.Write(fd, bytes, size); });
   }
   ssize_t Read(int fd, char* bytes, std::size_t size) override { return real_.Read(fd, bytes, size); }
   int Sync(int fd) override {
-    return Change("sync", {}, [&] { return skip_sync ? 0 : real_.Sync(fd); });
+    return Change("sync", open_[fd], [&] { return skip_sync ? 0 : real_.Sync(fd); });
   }
-  int Close(int fd) override { return real_.Close(fd); }
+  int Close(int fd) override {
+    open_.erase(fd);
+    return real_.Close(fd);
+  }
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    return Change("rename", from, [&] { return real_.Rename(from, to); });
+    return Change(
+        "rename", from, [&] { return real_.Rename(from, to); }, to);
   }
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return Change("link", from, [&] { return real_.Link(from, to); });
@@ -69,6 +80,12 @@ class FaultyFs final : public SaveFileSystem {
     if (crashed_) throw SimulatedCrash{};
     return real_.Exists(p);
   }
+  int MakeFolder(const std::filesystem::path& p) override {
+    return Change("mkdir", p, [&] { return real_.MakeFolder(p); });
+  }
+  int RemoveFolder(const std::filesystem::path& p) override {
+    return Change("rmdir", p, [&] { return real_.RemoveFolder(p); });
+  }
 
  private:
   bool Crashing() {
@@ -77,11 +94,17 @@ class FaultyFs final : public SaveFileSystem {
     crashed_ = true;
     return true;
   }
+  int Opened(const std::filesystem::path& p, int fd) {
+    if (fd >= 0) open_[fd] = p;
+    return fd;
+  }
   template <class Call>
-  auto Change(const char* call, const std::filesystem::path& p, Call&& real) -> decltype(real()) {
+  auto Change(const char* call, const std::filesystem::path& p, Call&& real,
+              const std::filesystem::path& to = {}) -> decltype(real()) {
     if (Crashing()) throw SimulatedCrash{};
     ++changes_;
     if (before_change) before_change(call, p);
+    calls_.push_back(std::string(call) + " " + (to.empty() ? p : to).string());
     return Look(call, p, real);
   }
   template <class Call>
@@ -97,6 +120,8 @@ class FaultyFs final : public SaveFileSystem {
   }
 
   SaveFileSystem& real_;
+  std::map<int, std::filesystem::path> open_;  // what each descriptor was opened on
+  std::vector<std::string> calls_;
   long changes_ = 0;
   bool crashed_ = false;
 };

@@ -194,6 +194,44 @@ TEST_F(WarehouseUpgradeTest, TextThatIsNoNumberChangesNothingAndLeavesTheButtons
   }
 }
 
+// What the field drops (letters, emoji, spaces) buys nothing, not the default: the info box asks for
+// a number. Full-width digits from a Chinese input method are digits.
+TEST_F(WarehouseUpgradeTest, InputTheFieldDropsBuysNothingAndFullWidthDigitsAreDigits) {
+  struct Case {
+    const char* field;
+    const char* button;
+  };
+  const Case buttons[] = {{"InputField_输入等级", "Button_一键升级"},
+                          {"InputField_输入容量", "Button_兑换容量"}};
+  for (const Case& b : buttons) {
+    for (const char* typed : {"abc", "😀", "   "}) {
+      SCOPED_TRACE(std::string(b.button) + " \"" + typed + "\"");
+      W().输入的等级 = 37;
+      W().输入的容量 = 4;
+      const Json before = Store().StateJson();
+      const BigInt gold = Gold();
+      Open();
+      Enter(b.field, typed);
+      EXPECT_EQ(Field(b.field)->text(), "");
+      devlog::StartCapture();
+      Press(b.button);
+      EXPECT_TRUE(devlog::CapturedContains(std::string("信息框: ") + Mod_方法::k请输入数字));
+      EXPECT_TRUE(Usable(b.button));
+      EXPECT_EQ(Store().StateJson(), before);
+      EXPECT_EQ(Gold(), gold);
+      CloseWindow();
+    }
+  }
+  SetGold(Mod_数值::千兆 * 1000);
+  W().仓库等级 = 10;
+  Open();
+  Enter("InputField_输入等级", "１２");
+  EXPECT_EQ(Field("InputField_输入等级")->text(), "12");
+  Press("Button_一键升级");
+  EXPECT_EQ(W().仓库等级, 22);
+  CloseWindow();
+}
+
 // A level already near the top of 64 bits: the step that would pass it is refused like a number out
 // of range, instead of wrapping to a negative level whose negative price would pay the player.
 TEST_F(WarehouseUpgradeTest, AStepPastTheLargestLevelIsRefusedNotWrapped) {
