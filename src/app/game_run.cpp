@@ -5,13 +5,14 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/game_main.h"
 #include "app/script_driver.h"
+#include "app/window_loop.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
+#include "platform/frame_pacer.h"
 #include "platform/random.h"
 #include "platform/save_serializer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -169,20 +170,17 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
   };
   OpenTheGame(game, options.agree);
 
-  using Clock = std::chrono::steady_clock;
-  double end = options.run_for ? Loop().Now() + *options.run_for : -1;
-  auto last = Clock::now();
-  while (!Loop().QuitRequested() && !g_stop && (end < 0 || Loop().Now() < end - 1e-9)) {
-    if (window.input().paused()) {
-      window.WaitWhilePaused(engine.input());
-      last = Clock::now();
-    }
-    auto start = Clock::now();
-    // A long stall (a dragged window) counts as a quarter of a second, not as a jump in the game.
-    Loop().Tick(std::min(0.25, std::chrono::duration<double>(start - last).count()));
-    last = start;
-    if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-  }
+  FramePacer& pacer = Mod_单例模式<FramePacer>::GetInstance();
+  pacer.SetCap(options.fps);
+  WindowLoop frames(Loop(), engine, window, pacer);
+  auto started = std::chrono::steady_clock::now();
+  frames.Run([] { return g_stop.load(); }, options.run_for ? Loop().Now() + *options.run_for : -1);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  devlog::Info(
+      "window: {} frames shown of {} in {:.1f} s, {:.1f} frames shown per second ({:.0f} in the "
+      "last second), presents {:.2f} ms on average",
+      pacer.shown(), pacer.frames(), seconds, static_cast<double>(pacer.shown()) / std::max(seconds, 1e-3),
+      pacer.ShownPerSecond(), pacer.AveragePresent() * 1000);
   bool saved = game.OnQuit();
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   engine.SetRenderer(nullptr);

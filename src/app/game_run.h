@@ -18,6 +18,7 @@ struct GameOptions {
   std::string screenshot;           // a PNG written after --run-for
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
+  double fps = 0;                   // a window's frames a second at most; 0: the display's rate
 };
 
 // The set-up every command that reads saves shares: the clock pinned to game time from that moment
