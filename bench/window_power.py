@@ -195,7 +195,7 @@ def run(game, state, renderer, seconds, screenshot=None):
         game_proc.send_signal(signal.SIGTERM)
         game_proc.wait(timeout=30)
         text = open(log, encoding="utf-8", errors="replace").read()
-        shown = re.findall(r"window: .*?([\d.]+) frames shown per second", text)
+        shown = re.findall(r"\((\d+) in the last second\)", text)
         chosen = re.findall(r"renderer (\S+)", text)
         return {"state": state, "renderer": renderer, "drawn_by": chosen[-1] if chosen else "?",
                 "cpu_percent": 100 * used / wall, "rss_mb": rss_kb / 1024, "peak_rss_mb": peak_kb / 1024,

@@ -181,6 +181,13 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
       "last second), presents {:.2f} ms on average",
       pacer.shown(), pacer.frames(), seconds, static_cast<double>(pacer.shown()) / std::max(seconds, 1e-3),
       pacer.ShownPerSecond(), pacer.AveragePresent() * 1000);
+  SdlRenderer::MemoryUse use = window.renderer().memory_use();
+  constexpr double kMb = 1 << 20;
+  devlog::Info(
+      "window: pictures {:.1f} MB as textures and {:.1f} MB as pixels, texts {:.1f} MB and {:.1f} MB, "
+      "copies {:.1f} MB, kept frame {:.1f} MB",
+      use.picture_bytes / kMb, use.picture_pixel_bytes / kMb, use.text_bytes / kMb,
+      use.text_pixel_bytes / kMb, use.copy_bytes / kMb, use.kept_frame_bytes / kMb);
   bool saved = game.OnQuit();
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   engine.SetRenderer(nullptr);

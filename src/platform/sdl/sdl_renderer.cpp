@@ -178,6 +178,7 @@ SdlRenderer::~SdlRenderer() {
   overlays_.clear();
   folds_.clear();
   picture_copies_.reset();
+  if (kept_frame_) SDL_DestroyTexture(kept_frame_);
   for (auto& [path, picture] : pictures_) {
     if (picture->texture) SDL_DestroyTexture(picture->texture);
   }
@@ -215,12 +216,27 @@ void SdlRenderer::EndFrame() {
   } else if (!redraw_all_ && SameAsShown(first)) {
     ++stats_.unchanged;
   } else {
+    // An accelerated window draws into a picture of the screen kept between frames, and copies that.
+    SDL_Texture* kept = software_ ? nullptr : KeptFrame();
     std::vector<SDL_Rect> rects;
-    if (window_ && surface_ && !redraw_all_) rects = ChangedRects(first);
+    if (((window_ && surface_) || kept) && !redraw_all_) rects = ChangedRects(first);
+    // A graphics chip (or OpenGL's rasteriser) pays for every change of the clip: one rectangle round
+    // all the changes draws each call once.
+    if (kept && rects.size() > 1) {
+      SDL_Rect all = rects.front();
+      for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+      rects.assign(1, all);
+    }
+    if (kept) SDL_SetRenderTarget(renderer_, kept);
     if (rects.empty()) {
       Run(first);
     } else {
       for (const SDL_Rect& r : rects) RunIn(first, r);
+    }
+    if (kept) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+      rects.clear();
     }
     Present(rects);
     shown_.assign(commands_.begin() + static_cast<ptrdiff_t>(first), commands_.end());
@@ -229,6 +245,25 @@ void SdlRenderer::EndFrame() {
   }
   ++frame_;
   if (frame_ % 60 == 0) DropStale();
+}
+
+// The texture an accelerated window's frames are drawn into, as large as the output; null where the
+// renderer has none (the frame is then drawn straight into the window, whole). A new one is drawn whole.
+SDL_Texture* SdlRenderer::KeptFrame() {
+  if (kept_frame_ && (kept_w_ != output_w_ || kept_h_ != output_h_)) {
+    SDL_DestroyTexture(kept_frame_);
+    kept_frame_ = nullptr;
+  }
+  if (!kept_frame_ && !no_kept_frame_) {
+    kept_frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output_w_,
+                                    output_h_);
+    no_kept_frame_ = kept_frame_ == nullptr;
+    if (kept_frame_) SDL_SetTextureBlendMode(kept_frame_, SDL_BLENDMODE_NONE);
+    kept_w_ = output_w_;
+    kept_h_ = output_h_;
+    redraw_all_ = true;
+  }
+  return kept_frame_;
 }
 
 // rects: what changed on the window's surface; empty: the whole frame.
@@ -397,6 +432,7 @@ void SdlRenderer::Run(size_t first) {
 // One changed rectangle of a software window's surface, drawn again from the calls that reach into it.
 void SdlRenderer::RunIn(size_t first, const SDL_Rect& area) {
   sdl_queued_ = true;
+  SDL_Rect clip{0, 0, 0, 0};
   if (first >= commands_.size() || !Covers(commands_[first])) {
     Command clear;
     clear.kind = Command::Kind::Fill;
@@ -408,11 +444,10 @@ void SdlRenderer::RunIn(size_t first, const SDL_Rect& area) {
     clear.rgba[2] = Channel(c.b);
     clear.rgba[3] = 255;
     clear.blend = false;
-    ExecutePixels(clear, area);
-  } else {
+    Execute(clear, clip, area);
+  } else if (software_) {
     first = RunFolded(first, area, false);
   }
-  SDL_Rect clip{0, 0, 0, 0};
   for (size_t i = first; i < commands_.size(); ++i) Execute(commands_[i], clip, area);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -940,6 +975,31 @@ void SdlRenderer::ShapeEntry(const Text& text, TextEntry& e) {
   e.columns = (e.shape.box.tex_w + e.tile_w - 1) / e.tile_w;
   e.rows = (e.shape.box.tex_h + e.tile_h - 1) / e.tile_h;
   e.tiles.assign(static_cast<size_t>(e.columns) * e.rows, TextTile());
+}
+
+namespace {
+size_t TextureBytes(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+}  // namespace
+
+SdlRenderer::MemoryUse SdlRenderer::memory_use() const {
+  MemoryUse use;
+  for (const auto& [path, p] : pictures_) {
+    use.picture_bytes += TextureBytes(p->texture);
+    use.picture_pixel_bytes += p->pixels.size() * 4;
+  }
+  for (const auto& [text, entry] : texts_) {
+    for (const auto& tile : entry->tiles) {
+      use.text_bytes += TextureBytes(tile.texture);
+      use.text_pixel_bytes += tile.pixels.size() * 4;
+    }
+  }
+  use.copy_bytes = picture_copies_ ? picture_copies_->bytes() : 0;
+  use.kept_frame_bytes = kept_frame_ ? static_cast<size_t>(kept_w_) * static_cast<size_t>(kept_h_) * 4 : 0;
+  return use;
 }
 
 size_t SdlRenderer::text_textures() const {

@@ -103,6 +103,14 @@ class SdlRenderer : public Renderer {
   size_t cached_texts() const { return texts_.size(); }
   // The textures that texts are drawn from now (a tall text has one per band that has been seen).
   size_t text_textures() const;
+  // What the renderer holds, in bytes (textures at four bytes a pixel, at most a tile's size for texts).
+  struct MemoryUse {
+    size_t picture_bytes = 0, picture_pixel_bytes = 0;  // pictures as textures, and as our pixels
+    size_t text_bytes = 0, text_pixel_bytes = 0;        // texts' pieces, the same
+    size_t copy_bytes = 0;                              // ready-made copies of pictures
+    size_t kept_frame_bytes = 0;
+  };
+  MemoryUse memory_use() const;
   // The largest texture side this renderer makes.
   int texture_limit() const { return texture_limit_; }
   void ClearTextCache();
@@ -155,6 +163,7 @@ class SdlRenderer : public Renderer {
   void Run(size_t first);
   void RunIn(size_t first, const SDL_Rect& area);
   void Present(const std::vector<SDL_Rect>& rects);
+  SDL_Texture* KeptFrame();
   bool Covers(const Command& c) const;
   void Execute(const Command& c, SDL_Rect& clip, const SDL_Rect& area);
   SDL_Texture* OverlayFor(const std::uint8_t rgb[3], int w, int h);
@@ -192,6 +201,9 @@ class SdlRenderer : public Renderer {
   std::vector<Command> shown_;
   std::vector<SDL_Vertex> shown_vertices_;
   bool redraw_all_ = true;
-  std::uint64_t serial_ = 0;  // the last serial given to a text piece
+  SDL_Texture* kept_frame_ = nullptr;  // an accelerated window's frame, kept between frames
+  int kept_w_ = 0, kept_h_ = 0;
+  bool no_kept_frame_ = false;  // the renderer cannot draw into a texture
+  std::uint64_t serial_ = 0;    // the last serial given to a text piece
   FrameStats stats_;
 };

@@ -7,10 +7,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "platform/dev_log.h"
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define CARTLINE_PROBE_IN_CHILD 1
+#endif
 
 #if defined(CARTLINE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
@@ -37,6 +44,48 @@ bool SoftwareRasteriser(std::string_view gl_renderer) {
   return false;
 }
 
+// The accelerated renderer SDL would choose, and OpenGL's name for itself when it is one; asked in a
+// child process, so that a game that then draws in software never loads the OpenGL stack (llvmpipe and
+// LLVM stay resident, some 60 MB, once loaded). Must run before this process opens the display.
+// Nothing (no child processes here): ask in this process.
+std::optional<std::string> ProbeAccelerated() {
+#ifdef CARTLINE_PROBE_IN_CHILD
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+      SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      SDL_RendererInfo info;
+      if (r && SDL_GetRendererInfo(r, &info) == 0) {
+        name = std::string_view(info.name).starts_with("opengl") ? GlRendererName() : info.name;
+      }
+    }
+    ssize_t written = write(fds[1], name.data(), name.size());
+    (void)written;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string name;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) name.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return name;
+#else
+  return std::nullopt;
+#endif
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -52,6 +101,13 @@ std::string SdlWindow::Open(Options options) {
   // The phone's back key arrives as a key press instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!options.software && !forced) {
+    if (std::optional<std::string> probed = ProbeAccelerated(); probed && SoftwareRasteriser(*probed)) {
+      devlog::Info("window: OpenGL here is {}, a rasteriser on the processor; drawing in software", *probed);
+      options.software = true;
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("cannot start the display: ") + SDL_GetError();
   }
@@ -184,6 +240,8 @@ void SdlWindow::Pump(InputSystem& input) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
     if (e.type == SDL_SYSWMEVENT) HandleSystemEvent(e);
+    // A lost graphics context takes the kept frame with it.
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer_->Invalidate();
     input_.Handle(e, input);
   }
   if (input_.TakeExposed()) renderer_->Invalidate();
