@@ -14,8 +14,11 @@
 #include "platform/dev_log.h"
 
 #if defined(__linux__) && !defined(__ANDROID__)
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #define CARTLINE_PROBE_IN_CHILD 1
 #endif
 
@@ -76,10 +79,21 @@ std::optional<std::string> ProbeAccelerated() {
   close(fds[1]);
   std::string name;
   char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) name.append(buffer, static_cast<size_t>(n));
+  // A display that does not answer leaves the choice to this process.
+  pollfd answer{fds[0], POLLIN, 0};
+  bool answered = true;
+  for (ssize_t n = 1; n > 0;) {
+    if (poll(&answer, 1, 5000) <= 0) {
+      answered = false;
+      kill(child, SIGKILL);
+      break;
+    }
+    if ((n = read(fds[0], buffer, sizeof buffer)) > 0) name.append(buffer, static_cast<size_t>(n));
+  }
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (!answered) return std::nullopt;
   return name;
 #else
   return std::nullopt;
