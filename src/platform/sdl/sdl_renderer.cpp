@@ -18,8 +18,12 @@
 struct SdlRenderer::Picture {
   SDL_Texture* texture = nullptr;  // null: the file is missing
   int w = 0, h = 0;
-  std::vector<std::uint32_t> pixels;  // premultiplied, for a renderer that blends them itself
-  bool opaque = false;                // every pixel opaque: copied without blending
+  // Premultiplied, for a renderer that blends them itself. A window, which draws most pictures scaled
+  // (from their ready-made copies), reads them from the file the first time one is drawn as it is.
+  mutable std::vector<std::uint32_t> pixels;
+  mutable bool pixels_read = false;
+  std::filesystem::path file;
+  bool opaque = false;  // every pixel opaque: copied without blending
   sdlfront::Skin::Sprite sprite;
 };
 
@@ -314,7 +318,7 @@ void SdlRenderer::CopyPicture(const Picture& picture, const SDL_Rect& src, const
                              dst.h,
                              {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
   bool transforms = SdlPictureCache::Transforms(r);
-  if (surface_ && !transforms && !picture.pixels.empty()) {
+  if (surface_ && !transforms && !PixelsOf(picture).empty()) {
     const std::uint32_t* first = picture.pixels.data() + static_cast<size_t>(src.y) * picture.w + src.x;
     if (Command* c = PixelsCall(first, picture.w, dst, blend)) Name(*c, r);
     return;
@@ -707,18 +711,32 @@ SdlRenderer::Picture* SdlRenderer::FindPicture(const std::string& path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
   auto picture = std::make_unique<Picture>();
   picture->sprite = skin_.Find(path);
-  std::filesystem::path file = options_.folder / picture->sprite.file;
+  picture->file = options_.folder / picture->sprite.file;
   // In the screen's own format a copy needs no conversion.
-  if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(file.string().c_str()))) {
+  if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(picture->file.string().c_str()))) {
     picture->w = surface->w;
     picture->h = surface->h;
     picture->opaque = AllOpaque(surface);
     picture->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (surface_) picture->pixels = PremultipliedPixels(surface);
+    if (surface_ && !window_) {
+      picture->pixels = PremultipliedPixels(surface);
+      picture->pixels_read = true;
+    }
     SDL_FreeSurface(surface);
   }
   if (picture->texture) SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
   return pictures_.emplace(path, std::move(picture)).first->second.get();
+}
+
+const std::vector<std::uint32_t>& SdlRenderer::PixelsOf(const Picture& picture) {
+  if (!picture.pixels_read && picture.texture) {
+    picture.pixels_read = true;
+    if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(picture.file.string().c_str()))) {
+      if (surface->w == picture.w && surface->h == picture.h) picture.pixels = PremultipliedPixels(surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  return picture.pixels;
 }
 
 SdlRenderer::Picture* SdlRenderer::PictureFor(const Image& image, bool& pressed_variant) {

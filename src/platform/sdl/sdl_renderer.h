@@ -145,6 +145,7 @@ class SdlRenderer : public Renderer {
   };
 
   Picture* FindPicture(const std::string& path);
+  static const std::vector<std::uint32_t>& PixelsOf(const Picture& picture);
   Picture* PictureFor(const Image& image, bool& pressed_variant);
   void DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color);
   void DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color, bool blend);
