@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -167,6 +168,9 @@ std::string SdlWindow::OpenRenderer(const Options& options) {
   const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool software = options.software || (forced && std::strcmp(forced, "software") == 0);
   if (!software) {
+    // Should OpenGL be Mesa's llvmpipe after all (asked for by name), one thread of it draws this
+    // game's frames for less than its default thread a core, which it wakes 60 times a second.
+    setenv("LP_NUM_THREADS", "1", 0);
     Uint32 wanted = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdl_renderer_ = SDL_CreateRenderer(window_, -1, wanted);
     if (!sdl_renderer_) {
