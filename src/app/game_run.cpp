@@ -80,6 +80,24 @@ void AgreeForThePlayer() {
   });
 }
 
+// What the window showed and what its renderer holds, for the log a player's report carries.
+void LogWindowFigures(const FramePacer& pacer, const SdlRenderer& renderer,
+                      std::chrono::steady_clock::duration open) {
+  double seconds = std::max(std::chrono::duration<double>(open).count(), 1e-3);
+  devlog::Info(
+      "window: {} frames shown of {} in {:.1f} s, {:.1f} frames shown per second ({:.0f} in the "
+      "last second), presents {:.2f} ms on average",
+      pacer.shown(), pacer.frames(), seconds, static_cast<double>(pacer.shown()) / seconds,
+      pacer.ShownPerSecond(), pacer.AveragePresent() * 1000);
+  SdlRenderer::MemoryUse use = renderer.memory_use();
+  constexpr double kMb = 1 << 20;
+  devlog::Info(
+      "window: pictures {:.1f} MB as textures and {:.1f} MB as pixels, texts {:.1f} MB and {:.1f} MB, "
+      "copies {:.1f} MB, kept frame {:.1f} MB",
+      use.picture_bytes / kMb, use.picture_pixel_bytes / kMb, use.text_bytes / kMb,
+      use.text_pixel_bytes / kMb, use.copy_bytes / kMb, use.kept_frame_bytes / kMb);
+}
+
 }  // namespace
 
 void OpenTheGame(Main& game, bool agree) {
@@ -175,19 +193,7 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
   WindowLoop frames(Loop(), engine, window, pacer);
   auto started = std::chrono::steady_clock::now();
   frames.Run([] { return g_stop.load(); }, options.run_for ? Loop().Now() + *options.run_for : -1);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  devlog::Info(
-      "window: {} frames shown of {} in {:.1f} s, {:.1f} frames shown per second ({:.0f} in the "
-      "last second), presents {:.2f} ms on average",
-      pacer.shown(), pacer.frames(), seconds, static_cast<double>(pacer.shown()) / std::max(seconds, 1e-3),
-      pacer.ShownPerSecond(), pacer.AveragePresent() * 1000);
-  SdlRenderer::MemoryUse use = window.renderer().memory_use();
-  constexpr double kMb = 1 << 20;
-  devlog::Info(
-      "window: pictures {:.1f} MB as textures and {:.1f} MB as pixels, texts {:.1f} MB and {:.1f} MB, "
-      "copies {:.1f} MB, kept frame {:.1f} MB",
-      use.picture_bytes / kMb, use.picture_pixel_bytes / kMb, use.text_bytes / kMb,
-      use.text_pixel_bytes / kMb, use.copy_bytes / kMb, use.kept_frame_bytes / kMb);
+  LogWindowFigures(pacer, window.renderer(), std::chrono::steady_clock::now() - started);
   bool saved = game.OnQuit();
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   engine.SetRenderer(nullptr);
