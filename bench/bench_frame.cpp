@@ -1,5 +1,6 @@
-// One frame of a busy screen (2000 nodes, 200 running tweens, 50 timers; goal under 0.2 ms) and the
-// opening of a window template of about 100 nodes (goal under 0.5 ms).
+// One tick of a busy screen (2000 nodes, 200 running tweens, 50 timers, its layout; no renderer, as
+// headless runs have none; goal under 0.2 ms), the same screen drawn as well by the software renderer
+// into a 720 × 1280 picture, and the opening of a window template of about 100 nodes (goal under 0.5 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 
 #include "bench_main.h"
 #include "platform/dev_log.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui_engine.h"
 #include "platform/widgets.h"
 
@@ -41,11 +44,8 @@ Node* BuildScreen(UiEngine& engine, std::vector<Node*>& cells) {
   return canvas;
 }
 
-void BM_FrameOf2000Nodes(benchmark::State& state) {
-  FrameLoop loop;
-  UiEngine engine(loop);
-  std::vector<Node*> cells;
-  BuildScreen(engine, cells);
+// The busy screen's 200 tweens and 50 timers; the timers' runs are counted in ticks.
+void Animate(UiEngine& engine, FrameLoop& loop, const std::vector<Node*>& cells, int& ticks) {
   for (int i = 0; i < 200; ++i) {
     Node& cell = *cells[i * 9];
     if (i % 2) {
@@ -54,13 +54,43 @@ void BM_FrameOf2000Nodes(benchmark::State& state) {
       engine.tweens().AnchorPosY(cell, 40, 0.5 + i * 0.01).SetLoops(-1, LoopType::Yoyo);
     }
   }
-  int ticks = 0;
   for (int i = 0; i < 50; ++i) loop.Every(cells[i * 30], 0.1 + 0.01 * i, [&ticks] { ++ticks; });
+}
+
+void BM_TickOf2000Nodes(benchmark::State& state) {
+  FrameLoop loop;
+  UiEngine engine(loop);
+  std::vector<Node*> cells;
+  BuildScreen(engine, cells);
+  int ticks = 0;
+  Animate(engine, loop, cells, ticks);
   for (auto _ : state) loop.Tick(FrameLoop::kHeadlessStep);
   benchmark::DoNotOptimize(ticks);
   state.counters["tweens"] = static_cast<double>(engine.tweens().ActiveCount());
 }
-BENCHMARK(BM_FrameOf2000Nodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOf2000Nodes)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn too: every image and text through the software renderer of a picture.
+void BM_DrawnFrameOf2000Nodes(benchmark::State& state) {
+  FrameLoop loop;
+  UiEngine engine(loop);
+  engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(std::make_shared<SdlFonts>()));
+  std::vector<Node*> cells;
+  BuildScreen(engine, cells);
+  int ticks = 0;
+  Animate(engine, loop, cells, ticks);
+  SdlOffscreen picture;
+  if (!picture.error().empty()) {
+    state.SkipWithError(picture.error().c_str());
+    return;
+  }
+  engine.SetRenderer(picture.renderer());
+  for (auto _ : state) loop.Tick(FrameLoop::kHeadlessStep);
+  engine.SetRenderer(nullptr);
+  benchmark::DoNotOptimize(ticks);
+  state.counters["tweens"] = static_cast<double>(engine.tweens().ActiveCount());
+}
+BENCHMARK(BM_DrawnFrameOf2000Nodes)->Unit(benchmark::kMicrosecond);
 
 // A window: backdrop, title, a close button from a shared template, and a scrolling list of 15 rows
 // from a row template (a picture, two texts and a button with its label): 101 nodes.

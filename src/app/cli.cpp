@@ -195,6 +195,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                  "Play a script of commands (- for standard input); needs --headless");
   app.add_flag("--agree", game.agree,
                "Agree to the privacy policy for the player as soon as it shows (for tools and automation)");
+  app.add_option("--fps", game.fps, "Show at most this many frames a second (default: the display's rate)")
+      ->check(CLI::PositiveNumber);
   std::string ads = "reward";
   app.add_option("--ads", ads, "What a rewarded video does: reward (default), close, play-fail or load-fail")
       ->check(CLI::IsMember({"reward", "close", "play-fail", "load-fail"}));

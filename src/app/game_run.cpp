@@ -5,13 +5,14 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/game_main.h"
 #include "app/script_driver.h"
+#include "app/window_loop.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
+#include "platform/frame_pacer.h"
 #include "platform/random.h"
 #include "platform/save_serializer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -77,6 +78,24 @@ void AgreeForThePlayer() {
   Loop().EachFrame(&owner, [](double) {
     if (PressButton(kAgreeButton).empty()) Loop().CancelOwner(&owner);
   });
+}
+
+// What the window showed and what its renderer holds, for the log a player's report carries.
+void LogWindowFigures(const FramePacer& pacer, const SdlRenderer& renderer,
+                      std::chrono::steady_clock::duration open) {
+  double seconds = std::max(std::chrono::duration<double>(open).count(), 1e-3);
+  devlog::Info(
+      "window: {} frames shown of {} in {:.1f} s, {:.1f} frames shown per second ({:.0f} in the "
+      "last second), presents {:.2f} ms on average",
+      pacer.shown(), pacer.frames(), seconds, static_cast<double>(pacer.shown()) / seconds,
+      pacer.ShownPerSecond(), pacer.AveragePresent() * 1000);
+  SdlRenderer::MemoryUse use = renderer.memory_use();
+  constexpr double kMb = 1 << 20;
+  devlog::Info(
+      "window: pictures {:.1f} MB as textures and {:.1f} MB as pixels, texts {:.1f} MB and {:.1f} MB, "
+      "copies {:.1f} MB, kept frame {:.1f} MB",
+      use.picture_bytes / kMb, use.picture_pixel_bytes / kMb, use.text_bytes / kMb,
+      use.text_pixel_bytes / kMb, use.copy_bytes / kMb, use.kept_frame_bytes / kMb);
 }
 
 }  // namespace
@@ -164,11 +183,14 @@ std::string WindowedGame::Open() {
   window_.input().callbacks.pause = [this] { Pause(); };
   window_.input().callbacks.resume = [this] { Resume(); };
   OpenTheGame(*game_, options_.agree);
+  FramePacer& pacer = Mod_单例模式<FramePacer>::GetInstance();
+  pacer.SetCap(options_.fps);
+  frames_ = std::make_unique<WindowLoop>(Loop(), engine, window_, pacer);
   return {};
 }
 
-void WindowedGame::Frame(double seconds) {
-  Loop().Tick(seconds);
+void WindowedGame::Frame() {
+  frames_->Frame();
 }
 
 void WindowedGame::Pause() {
@@ -194,21 +216,9 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
     return 1;
   }
   CatchStopSignals();
-  SdlWindow& window = session.window();
-
-  using Clock = std::chrono::steady_clock;
-  double end = options.run_for ? Loop().Now() + *options.run_for : -1;
-  auto last = Clock::now();
-  while (!Loop().QuitRequested() && !g_stop && (end < 0 || Loop().Now() < end - 1e-9)) {
-    if (window.input().paused()) {
-      window.WaitWhilePaused(Engine().input());
-      last = Clock::now();
-    }
-    auto start = Clock::now();
-    // A long stall (a dragged window) counts as a quarter of a second, not as a jump in the game.
-    session.Frame(std::min(0.25, std::chrono::duration<double>(start - last).count()));
-    last = start;
-    if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
-  }
+  auto started = std::chrono::steady_clock::now();
+  session.frames().Run([] { return g_stop.load(); }, options.run_for ? Loop().Now() + *options.run_for : -1);
+  LogWindowFigures(Mod_单例模式<FramePacer>::GetInstance(), session.window().renderer(),
+                   std::chrono::steady_clock::now() - started);
   return session.Close() ? 0 : 1;
 }

@@ -21,6 +21,7 @@ struct GameOptions {
   std::string screenshot;           // a PNG written after --run-for
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
+  double fps = 0;                   // a window's frames a second at most; 0: the display's rate
 };
 
 // The set-up every command that reads saves shares: the clock pinned to game time from that moment
@@ -34,6 +35,7 @@ class Main;
 void OpenTheGame(Main& game, bool agree);
 
 class SdlAudio;
+class WindowLoop;
 // The game in a window, for a main loop of the platform's own (a desktop's loop below, a browser's
 // animation frames): Open, then Frame once per frame, Close at the end (saving).
 class WindowedGame {
@@ -45,8 +47,8 @@ class WindowedGame {
 
   // Opens the window and the home scene; answers the error, or empty.
   std::string Open();
-  // One frame of the given length: input, timers, tweens, layout, drawing.
-  void Frame(double seconds);
+  // One frame: input, timers, tweens, layout, drawing what changed (see WindowLoop).
+  void Frame();
   // The app goes into the background (sound stops, the game saves) and comes back.
   void Pause();
   void Resume();
@@ -54,6 +56,7 @@ class WindowedGame {
   bool Close();
 
   SdlWindow& window() { return window_; }
+  WindowLoop& frames() { return *frames_; }
   Main& game() { return *game_; }
 
  private:
@@ -62,6 +65,7 @@ class WindowedGame {
   SdlWindow window_;
   SdlAudio* sound_ = nullptr;
   std::unique_ptr<Main> game_;
+  std::unique_ptr<WindowLoop> frames_;
 };
 
 // Both expect the services (log, clock, seed, save folder) set up; they answer the exit status.

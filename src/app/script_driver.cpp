@@ -12,6 +12,7 @@
 #include "platform/ads.h"
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
+#include "platform/frame_pacer.h"
 #include "platform/widgets.h"
 #include "state/all_stores.h"
 #include "state/store.h"
@@ -358,7 +359,9 @@ Json Counts() {
   return Json{{"timers", Mod_单例模式<FrameLoop>::GetInstance().PendingCount()},
               {"tweens", Engine().tweens().ActiveCount()},
               {"event_handlers", store::Bus().TotalCount()},
-              {"nodes", Engine().NodeCount()}};
+              {"nodes", Engine().NodeCount()},
+              // A window's frames shown in its last whole second (none headless, where nothing shows).
+              {"frames_shown_per_second", Mod_单例模式<FramePacer>::GetInstance().ShownPerSecond()}};
 }
 
 }  // namespace

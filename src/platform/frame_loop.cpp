@@ -1,6 +1,7 @@
 #include "platform/frame_loop.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr double kEveryFrame = -1;  // the period of a repeating timer that runs once per frame
@@ -51,6 +52,21 @@ size_t FrameLoop::PendingCount() const {
          std::count_if(frame_callbacks_.begin(), frame_callbacks_.end(), alive);
 }
 
+double FrameLoop::NextDueIn() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& t : timers_) {
+    if (t.alive) next = std::min(next, t.period == kEveryFrame ? 0.0 : std::max(0.0, t.due - now_));
+  }
+  return next;
+}
+
+bool FrameLoop::RunsEveryFrame() const {
+  auto every_frame = [](const Timer& t) { return t.alive && t.period == kEveryFrame; };
+  return std::any_of(frame_callbacks_.begin(), frame_callbacks_.end(),
+                     [](const auto& f) { return f.alive; }) ||
+         std::any_of(timers_.begin(), timers_.end(), every_frame);
+}
+
 void FrameLoop::SetStage(Stage stage, std::function<void(double)> fn) {
   stages_[static_cast<size_t>(stage)] = std::move(fn);
 }
@@ -99,12 +115,21 @@ void FrameLoop::RunFrameCallbacks(double dt) {
   std::erase_if(frame_callbacks_, [](const FrameCallback& f) { return !f.alive; });
 }
 
-void FrameLoop::Tick(double dt) {
+void FrameLoop::Advance(double dt) {
   // Compensated summation: an hour of 1/60 s frames adds up to an hour, to the nanosecond.
   double step = dt - now_error_;
   double sum = now_ + step;
   now_error_ = (sum - now_) - step;
   now_ = sum;
+}
+
+void FrameLoop::Skip(double seconds) {
+  double most = NextDueIn();
+  if (seconds > 0 && most > 0) Advance(std::min(seconds, most));
+}
+
+void FrameLoop::Tick(double dt) {
+  Advance(dt);
   ++frames_;
   RunStage(Stage::Input, dt);
   RunStage(Stage::AsyncLoads, dt);

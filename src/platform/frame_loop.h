@@ -38,6 +38,11 @@ class FrameLoop {
   void CancelOwners(const std::unordered_set<Owner>& owners);
   // Live timers, delayed calls and per-frame callbacks.
   size_t PendingCount() const;
+  // Seconds from now until the next timer or delayed call is due (0 when one is due or runs every
+  // frame; infinity when there is none): a loop with nothing else to do may sleep that long.
+  double NextDueIn() const;
+  // Whether a per-frame callback (or a timer of period zero) is waiting for the next frame.
+  bool RunsEveryFrame() const;
 
   // Whether an owner has gone (null: none ever goes).
   void SetOwnerGone(std::function<bool(Owner)> gone) { owner_gone_ = std::move(gone); }
@@ -46,6 +51,10 @@ class FrameLoop {
   void SetStage(Stage stage, std::function<void(double)> fn);
 
   void Tick(double dt);
+  // Moves the clock on without a frame, at most to the next due timer: for a loop that slept with
+  // nothing to run (no per-frame callbacks, tweens or loads), so that its next frame is a frame's step
+  // and not the whole sleep.
+  void Skip(double seconds);
   // Runs whole fixed frames until `seconds` of game time have passed (or a quit was asked for).
   void RunFor(double seconds, double step = kHeadlessStep);
 
@@ -71,6 +80,7 @@ class FrameLoop {
     std::function<void(double)> fn;
   };
 
+  void Advance(double dt);
   void RunStage(Stage stage, double dt);
   void RunDueTimers();
   void RunFrameCallbacks(double dt);

@@ -364,6 +364,11 @@ void UiEngine::RunLayout() {
   WarnEmptyRoots(plan.template_roots);
 }
 
+bool UiEngine::WantsFrames() const {
+  return loop_.RunsEveryFrame() || tweens_.ActiveCount() > 0 || !loads_.empty() || !first_frames_.empty() ||
+         !dead_nodes_.empty() || !dead_components_.empty() || input_.focused() != nullptr;
+}
+
 void UiEngine::RunRender() {
   if (!renderer_) return;
   renderer_->BeginFrame();

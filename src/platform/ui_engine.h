@@ -101,6 +101,11 @@ class UiEngine {
   // Frees destroyed nodes and components now. Never call it from inside a callback.
   void CollectGarbage();
 
+  // Whether the next frame would change something by itself (per-frame callbacks, tweens, loads and
+  // first frames waiting, a caret blinking): else only a timer or an input can, and a window's loop
+  // sleeps until one is due.
+  bool WantsFrames() const;
+
   // --- Debugging counts (with FrameLoop::PendingCount, TweenManager::ActiveCount, Bus().TotalCount())
   // Live nodes under every root, the pool's included.
   size_t NodeCount() const;

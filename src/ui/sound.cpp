@@ -16,10 +16,7 @@ float Volume(float v) {
 
 }  // namespace
 
-Mod_声音::Mod_声音() {
-  // Finished effects go at the end of every frame, for the rest of the app's life.
-  Mod_单例模式<FrameLoop>::GetInstance().EachFrame(this, [this](double) { CleanUp(); });
-}
+Mod_声音::Mod_声音() = default;
 
 Mod_声音::~Mod_声音() {
   if (Mod_单例模式<FrameLoop>::Exists()) Mod_单例模式<FrameLoop>::GetInstance().CancelOwner(this);
@@ -64,6 +61,11 @@ void Mod_声音::Fun_播放音效(const std::string& name, bool isLoop,
         source->SetVolume(soundValue);
         source->Play();
         AudioSource* raw = source.get();
+        // Finished effects go at the end of every frame while any plays, so that a quiet game has no
+        // work on every frame and its loop may sleep.
+        if (soundList_.empty()) {
+          cleanup_ = Mod_单例模式<FrameLoop>::GetInstance().EachFrame(this, [this](double) { CleanUp(); });
+        }
         soundList_.push_back(std::move(source));
         if (callBack) callBack(raw);
       },
@@ -87,5 +89,9 @@ void Mod_声音::CleanUp() {
   // From the back, so that removing an entry leaves the ones not yet visited where they are.
   for (size_t i = soundList_.size(); i-- > 0;) {
     if (!soundList_[i]->IsPlaying()) soundList_.erase(soundList_.begin() + static_cast<long>(i));
+  }
+  if (soundList_.empty() && cleanup_) {
+    Mod_单例模式<FrameLoop>::GetInstance().Cancel(cleanup_);
+    cleanup_ = 0;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/frame_loop.h"
 
 class Mod_声音 {
  public:
@@ -34,4 +35,5 @@ class Mod_声音 {
 
   std::unique_ptr<AudioSource> bkMusic_;
   std::vector<std::unique_ptr<AudioSource>> soundList_;
+  TimerId cleanup_ = 0;  // the per-frame clean-up while effects play
 };

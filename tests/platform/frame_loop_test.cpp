@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -233,3 +234,38 @@ TEST(WallClockTest, UnpinnedItIsTheSystemClock) {
 }
 
 }  // namespace
+
+// A window's loop that sleeps asks when the next timer is due and moves the clock on without frames,
+// never past a timer: the timer still runs in a frame, at its time.
+TEST_F(FrameLoopTest, ASleepingLoopSkipsToTheNextTimerAndNoFurther) {
+  FrameLoop idle;
+  EXPECT_EQ(idle.NextDueIn(), std::numeric_limits<double>::infinity());
+  EXPECT_FALSE(idle.RunsEveryFrame());
+  std::vector<double> runs;
+  idle.Every(nullptr, 2.0, [&] { runs.push_back(idle.Now()); });
+  idle.After(nullptr, 0.5, [&] { runs.push_back(-idle.Now()); });
+  EXPECT_DOUBLE_EQ(idle.NextDueIn(), 0.5);
+  idle.Skip(10);  // as far as the delayed call, not beyond it
+  EXPECT_DOUBLE_EQ(idle.Now(), 0.5);
+  EXPECT_TRUE(runs.empty()) << "skipping runs nothing";
+  idle.Skip(10);
+  EXPECT_DOUBLE_EQ(idle.Now(), 0.5) << "a due timer stops the skip where it is";
+  idle.Tick(kStep);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0], -(0.5 + kStep), 1e-12);
+  idle.Skip(100);
+  EXPECT_DOUBLE_EQ(idle.Now(), 2.0);
+  idle.Tick(kStep);
+  idle.Skip(1.0);
+  idle.Skip(1.0);
+  idle.Tick(kStep);  // the repeating timer's second run keeps its period from its origin
+  EXPECT_EQ(runs.size(), 3u);
+  EXPECT_DOUBLE_EQ(idle.NextDueIn(), 6.0 - idle.Now());
+
+  TimerId each = idle.EachFrame(nullptr, [](double) {});
+  EXPECT_TRUE(idle.RunsEveryFrame());
+  idle.Cancel(each);
+  idle.Every(nullptr, 0, [] {});
+  EXPECT_TRUE(idle.RunsEveryFrame()) << "a timer without a period runs every frame";
+  EXPECT_EQ(idle.NextDueIn(), 0);
+}

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/dev_log.h"
 #include "platform/engine_fixture.h"
@@ -334,6 +335,57 @@ TEST_F(SdlWindowTest, OpensDrawsAndPumpsItsEvents) {
   SDL_PushEvent(&close);
   Frame();
   EXPECT_TRUE(quit);
+}
+
+// The window's surface as it is on the screen, pixel by pixel.
+std::vector<Uint32> Shown(const SdlWindow& window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window.window());
+  std::vector<Uint32> out;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    out.insert(out.end(), row, row + s->w);
+  }
+  return out;
+}
+
+// In software the window draws only what changed: a frame in which nothing did presents nothing, and
+// one that moved a cart, changed a text to another of its size and hid a lamp draws only pieces of the
+// screen, which end up as the whole frame would have drawn them.
+TEST_F(SdlWindowTest, DrawsOnlyWhatChangedAndEndsAsAWholeFrameWould) {
+  SdlWindow window;
+  SdlWindow::Options options;
+  options.height = 640;
+  ASSERT_EQ(window.Open(options), "");
+  engine.SetTextMeasurer(window.renderer().MakeTextMeasurer());
+  engine.SetRenderer(&window.renderer());
+  engine.SetInputPump(window.InputPump());
+  Node* canvas = Canvas();
+  Box(canvas, "ground", {0, 0, 720, 1280})->AddComponent<Image>()->color = {0.2f, 0.5f, 0.3f, 1};
+  Node* cart = Box(canvas, "cart", {100, 100, 80, 60});
+  cart->AddComponent<Image>()->color = {0.9f, 0.2f, 0.1f, 1};
+  Text* sign = Box(canvas, "sign", {400, 900, 200, 80})->AddComponent<Text>();
+  sign->text = "12";
+  Node* lamp = Box(canvas, "lamp", {500, 300, 50, 50});
+  lamp->AddComponent<Image>()->color = {1, 1, 0, 0.5f};
+  const SdlRenderer::FrameStats& stats = window.renderer().frame_stats();
+  Frame();
+  EXPECT_EQ(stats.presented, 1u);
+  Frame();
+  EXPECT_EQ(stats.presented, 1u) << "nothing changed: nothing drawn";
+  EXPECT_EQ(stats.unchanged, 1u);
+
+  cart->rect.anchored_position.x += 37;
+  sign->text = "13";
+  lamp->SetActive(false);
+  Frame();
+  EXPECT_EQ(stats.presented, 2u);
+  EXPECT_GT(stats.last_rects, 0) << "pieces of the screen, not all of it";
+  std::vector<Uint32> pieces = Shown(window);
+  window.renderer().Invalidate();
+  Frame();
+  EXPECT_EQ(stats.presented, 3u) << "asked for: drawn whole";
+  EXPECT_EQ(stats.last_rects, 0);
+  EXPECT_TRUE(Shown(window) == pieces) << "the pieces drawn are the frame";
 }
 
 }  // namespace

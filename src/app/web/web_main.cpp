@@ -113,8 +113,8 @@ int main() {
     }
   });
   web::TellPageStarted();
-  web::RunMainLoop([](double seconds) {
-    g_session->Frame(seconds);
+  web::RunMainLoop([](double) {
+    g_session->Frame();
     if (!Loop().QuitRequested()) return;
     // A page cannot close itself: the game ends as it does when it quits (after clearing the save,
     // say), and the page starts it afresh.

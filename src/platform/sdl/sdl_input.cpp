@@ -80,9 +80,7 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
-      if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Quit();
+      HandleWindow(e.window.event);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       Pause();
@@ -92,6 +90,37 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
       break;
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
+      Quit();
+      break;
+    default:
+      break;
+  }
+}
+
+// A desktop window minimised or on another workspace goes on playing, drawing nothing; a phone's app
+// in the background pauses (its window's events come with the app's).
+void SdlInput::HandleWindow(std::uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      hidden_ = true;
+#ifdef __ANDROID__
+      if (event == SDL_WINDOWEVENT_MINIMIZED) Pause();
+#endif
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+#ifdef __ANDROID__
+      Resume();
+#endif
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      hidden_ = false;
+      exposed_ = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
       Quit();
       break;
     default:

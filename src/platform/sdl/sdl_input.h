@@ -1,10 +1,13 @@
 #pragma once
 // SDL's events for the engine's input system: the mouse, the wheel, touch, typing, Enter and Backspace,
-// the back key, and the app's life (quit, background and foreground). Positions go from window
-// coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the canvas
+// the back key, and the app's life (quit, background and foreground), and whether the window shows at
+// all (minimised or unmapped, as on another workspace: the game runs on, drawing nothing). Positions go from
+// window coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the canvas
 // scaler to canvas units. One finger at a time drives the pointer; mouse events that SDL makes up from
 // touches (and touches made up from the mouse) are passed over, so that nothing is pressed twice.
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/layout.h"
@@ -16,8 +19,8 @@ class SdlInput {
   struct Callbacks {
     std::function<void()> back;    // Escape, or the phone's back key
     std::function<void()> quit;    // the window closed, or the system ends the app (once)
-    std::function<void()> pause;   // into the background, or minimised
-    std::function<void()> resume;  // back in the foreground, or restored
+    std::function<void()> pause;   // into the background (a phone's app; minimised, on a phone)
+    std::function<void()> resume;  // back in the foreground
   };
   Callbacks callbacks;
 
@@ -32,10 +35,16 @@ class SdlInput {
   std::function<void(bool on, int x, int y, int w, int h)> set_text_input;
 
   bool paused() const { return paused_; }
+  // Minimised or unmapped: nothing of it shows.
+  bool hidden() const { return hidden_; }
+  // Whether the window was shown, exposed or resized since the last call: its picture is to be drawn
+  // whole again.
+  bool TakeExposed() { return std::exchange(exposed_, false); }
   bool quit() const { return quit_; }
   Vec2 ToCanvas(float window_x, float window_y) const;
 
  private:
+  void HandleWindow(std::uint8_t event);
   void Pause();
   void Resume();
   void Quit();
@@ -48,4 +57,6 @@ class SdlInput {
   bool paused_ = false;
   bool quit_ = false;
   bool text_input_ = false;
+  bool hidden_ = false;
+  bool exposed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/dev_log.h"
@@ -17,8 +18,12 @@
 struct SdlRenderer::Picture {
   SDL_Texture* texture = nullptr;  // null: the file is missing
   int w = 0, h = 0;
-  std::vector<std::uint32_t> pixels;  // premultiplied, for a renderer that blends them itself
-  bool opaque = false;                // every pixel opaque: copied without blending
+  // Premultiplied, for a renderer that blends them itself. A window, which draws most pictures scaled
+  // (from their ready-made copies), reads them from the file the first time one is drawn as it is.
+  mutable std::vector<std::uint32_t> pixels;
+  mutable bool pixels_read = false;
+  std::filesystem::path file;
+  bool opaque = false;  // every pixel opaque: copied without blending
   sdlfront::Skin::Sprite sprite;
 };
 
@@ -28,6 +33,7 @@ struct SdlRenderer::TextTile {
   std::vector<std::uint32_t> pixels;  // premultiplied, for a renderer that blends them itself
   int w = 0, h = 0;
   bool drawn = false;
+  std::uint64_t serial = 0;  // told apart from a later piece at the same address
   std::uint64_t last_frame = 0;
 };
 
@@ -156,6 +162,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   texture_limit_ = reported > 0 ? std::min(reported, kSafeTextureSize) : kSafeTextureSize;
   if (options_.max_texture_size > 0) texture_limit_ = std::min(texture_limit_, options_.max_texture_size);
   // A graphics chip scales and tints for free; only the software renderer gains from copies.
+  if (options_.window && software_) {
+    window_ = options_.window;
+    options_.surface = SDL_GetWindowSurface(window_);
+  }
   if (SDL_Surface* s = options_.surface;
       options_.own_blending && software_ && s && !SDL_MUSTLOCK(s) &&
       (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888)) {
@@ -172,6 +182,7 @@ SdlRenderer::~SdlRenderer() {
   overlays_.clear();
   folds_.clear();
   picture_copies_.reset();
+  if (kept_frame_) SDL_DestroyTexture(kept_frame_);
   for (auto& [path, picture] : pictures_) {
     if (picture->texture) SDL_DestroyTexture(picture->texture);
   }
@@ -182,7 +193,17 @@ std::unique_ptr<TextMeasurer> SdlRenderer::MakeTextMeasurer() const {
 }
 
 void SdlRenderer::BeginFrame() {
+  int w = output_w_, h = output_h_;
   SDL_GetRendererOutputSize(renderer_, &output_w_, &output_h_);
+  if (w != output_w_ || h != output_h_) redraw_all_ = true;
+  // A resized window has a new surface; SDL's renderer takes it up the same way.
+  if (window_ && surface_) {
+    SDL_Surface* now = SDL_GetWindowSurface(window_);
+    if (now && now->format->format == surface_->format->format) {
+      redraw_all_ = redraw_all_ || now != surface_;
+      surface_ = now;
+    }
+  }
   scaler_ = CanvasScaler::Fit(static_cast<float>(output_w_), static_cast<float>(output_h_));
   // Nothing is drawn over the bars of a letterboxed canvas.
   clips_.assign(1, Snap(ToScreen({0, 0, kCanvasWidth, kCanvasHeight})));
@@ -192,14 +213,79 @@ void SdlRenderer::BeginFrame() {
 }
 
 void SdlRenderer::EndFrame() {
-  Run();
-  if (options_.present) {
-    SDL_RenderPresent(renderer_);
-  } else {
+  size_t first = FirstShown();
+  if (!options_.present) {
+    Run(first);
     SDL_RenderFlush(renderer_);  // a picture renderer's surface is read right after
+  } else if (!redraw_all_ && SameAsShown(first)) {
+    ++stats_.unchanged;
+  } else {
+    // An accelerated window draws into a picture of the screen kept between frames, and copies that.
+    SDL_Texture* kept = software_ ? nullptr : KeptFrame();
+    std::vector<SDL_Rect> rects;
+    if (((window_ && surface_) || kept) && !redraw_all_) rects = ChangedRects(first);
+    // A graphics chip (or OpenGL's rasteriser) pays for every change of the clip: one rectangle round
+    // all the changes draws each call once.
+    if (kept && rects.size() > 1) {
+      SDL_Rect all = rects.front();
+      for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+      rects.assign(1, all);
+    }
+    if (kept) SDL_SetRenderTarget(renderer_, kept);
+    if (rects.empty()) {
+      Run(first);
+    } else {
+      for (const SDL_Rect& r : rects) RunIn(first, r);
+    }
+    if (kept) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+      rects.clear();
+    }
+    Present(rects);
+    shown_.assign(commands_.begin() + static_cast<ptrdiff_t>(first), commands_.end());
+    shown_vertices_ = vertices_;
+    redraw_all_ = false;
   }
   ++frame_;
   if (frame_ % 60 == 0) DropStale();
+}
+
+// The texture an accelerated window's frames are drawn into, as large as the output; null where the
+// renderer has none (the frame is then drawn straight into the window, whole). A new one is drawn whole.
+SDL_Texture* SdlRenderer::KeptFrame() {
+  if (kept_frame_ && (kept_w_ != output_w_ || kept_h_ != output_h_)) {
+    SDL_DestroyTexture(kept_frame_);
+    kept_frame_ = nullptr;
+  }
+  if (!kept_frame_ && !no_kept_frame_) {
+    kept_frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output_w_,
+                                    output_h_);
+    no_kept_frame_ = kept_frame_ == nullptr;
+    if (kept_frame_) SDL_SetTextureBlendMode(kept_frame_, SDL_BLENDMODE_NONE);
+    kept_w_ = output_w_;
+    kept_h_ = output_h_;
+    redraw_all_ = true;
+  }
+  return kept_frame_;
+}
+
+// rects: what changed on the window's surface; empty: the whole frame.
+void SdlRenderer::Present(const std::vector<SDL_Rect>& rects) {
+  auto start = SDL_GetPerformanceCounter();
+  if (window_ && !rects.empty()) {
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> shown;
+    std::copy_if(rects.begin(), rects.end(), std::back_inserter(shown),
+                 [](const SDL_Rect& r) { return !Empty(r); });
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  stats_.last_present_seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+  stats_.last_rects = static_cast<int>(rects.size());
+  ++stats_.presented;
 }
 
 SDL_FRect SdlRenderer::ToScreen(const Rect& r) const {
@@ -232,7 +318,7 @@ void SdlRenderer::CopyPicture(const Picture& picture, const SDL_Rect& src, const
                              dst.h,
                              {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}};
   bool transforms = SdlPictureCache::Transforms(r);
-  if (surface_ && !transforms && !picture.pixels.empty()) {
+  if (surface_ && !transforms && !PixelsOf(picture).empty()) {
     const std::uint32_t* first = picture.pixels.data() + static_cast<size_t>(src.y) * picture.w + src.x;
     if (Command* c = PixelsCall(first, picture.w, dst, blend)) Name(*c, r);
     return;
@@ -278,10 +364,10 @@ void SdlRenderer::Name(Command& c, const SdlPictureCache::Request& r) {
   std::copy_n(r.rgba.begin(), 4, c.rgba);
 }
 
-void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color,
-                       bool blend) {
+SdlRenderer::Command* SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                        Color color, bool blend) {
   SDL_Rect visible;
-  if (Empty(src) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return;
+  if (Empty(src) || !SDL_IntersectRect(&dst, &clips_.back(), &visible)) return nullptr;
   Command c;
   c.texture = texture;
   std::copy_n(&src.x, 4, c.src);
@@ -292,7 +378,7 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect
   c.rgba[2] = Channel(color.b);
   c.rgba[3] = Channel(color.a);
   c.blend = blend || c.rgba[3] < 255;
-  commands_.push_back(c);
+  return &commands_.emplace_back(c);
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& dst, Color color) {
@@ -321,14 +407,15 @@ bool SdlRenderer::Covers(const Command& c) const {
   return SDL_IntersectRect(&dst, &clip, &both) && SDL_RectEquals(&both, &canvas);
 }
 
-void SdlRenderer::Run() {
-  size_t first = 0;
+// The last call that covers the whole canvas, under which nothing shows; 0 when none does.
+size_t SdlRenderer::FirstShown() const {
   for (size_t i = commands_.size(); i-- > 0;) {
-    if (Covers(commands_[i])) {
-      first = i;
-      break;
-    }
+    if (Covers(commands_[i])) return i;
   }
+  return 0;
+}
+
+void SdlRenderer::Run(size_t first) {
   const SDL_Rect& canvas = clips_.front();
   bool covered = first < commands_.size() && Covers(commands_[first]);
   sdl_queued_ = true;
@@ -339,9 +426,33 @@ void SdlRenderer::Run() {
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
     SDL_RenderClear(renderer_);
   }
-  if (covered && software_) first = RunFolded(first);
+  SDL_Rect all{0, 0, output_w_, output_h_};
+  if (covered && software_) first = RunFolded(first, all, true);
   SDL_Rect clip{0, 0, 0, 0};
-  for (size_t i = first; i < commands_.size(); ++i) Execute(commands_[i], clip);
+  for (size_t i = first; i < commands_.size(); ++i) Execute(commands_[i], clip, all);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// One changed rectangle of a software window's surface, drawn again from the calls that reach into it.
+void SdlRenderer::RunIn(size_t first, const SDL_Rect& area) {
+  sdl_queued_ = true;
+  SDL_Rect clip{0, 0, 0, 0};
+  if (first >= commands_.size() || !Covers(commands_[first])) {
+    Command clear;
+    clear.kind = Command::Kind::Fill;
+    std::copy_n(&area.x, 4, clear.dst);
+    std::copy_n(&area.x, 4, clear.clip);
+    const Color& c = options_.clear;
+    clear.rgba[0] = Channel(c.r);
+    clear.rgba[1] = Channel(c.g);
+    clear.rgba[2] = Channel(c.b);
+    clear.rgba[3] = 255;
+    clear.blend = false;
+    Execute(clear, clip, area);
+  } else if (software_) {
+    first = RunFolded(first, area, false);
+  }
+  for (size_t i = first; i < commands_.size(); ++i) Execute(commands_[i], clip, area);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -352,13 +463,93 @@ bool Same(const int a[4], const int b[4]) {
 bool SameCall(const auto& a, const auto& b) {
   return a.kind == b.kind && a.texture == b.texture && Same(a.src, b.src) && Same(a.dst, b.dst) &&
          Same(a.clip, b.clip) && std::equal(a.rgba, a.rgba + 4, b.rgba) && a.blend == b.blend &&
-         a.pixels == b.pixels && a.pitch == b.pitch && a.fade == b.fade;
+         a.pixels == b.pixels && a.pitch == b.pitch && a.fade == b.fade && a.serial == b.serial;
 }
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+         a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+// The tiles of the screen that changes are counted in: a moving cart marks a few of them.
+constexpr int kTile = 32;
 }  // namespace
+
+bool SdlRenderer::SameDrawing(const Command& now, const Command& shown) const {
+  if (!SameCall(now, shown)) return false;
+  if (now.kind != Command::Kind::Geometry) return true;
+  if (now.vertex_count != shown.vertex_count) return false;
+  for (size_t i = 0; i < now.vertex_count; ++i) {
+    if (!SameVertex(vertices_[now.first_vertex + i], shown_vertices_[shown.first_vertex + i])) return false;
+  }
+  return true;
+}
+
+bool SdlRenderer::SameAsShown(size_t first) const {
+  if (commands_.size() - first != shown_.size()) return false;
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    if (!SameDrawing(commands_[first + i], shown_[i])) return false;
+  }
+  return true;
+}
+
+// Where this frame differs from the one on screen: the tiles under every call that is not the one at
+// its place in the last frame, there or then, grouped into rectangles (runs of tiles in a row, runs of
+// equal rows). Outside them every pixel is drawn by the same calls as before. Empty: draw it all.
+std::vector<SDL_Rect> SdlRenderer::ChangedRects(size_t first) const {
+  const int columns = (output_w_ + kTile - 1) / kTile, rows = (output_h_ + kTile - 1) / kTile;
+  if (columns <= 0 || rows <= 0) return {};
+  std::vector<std::uint8_t> dirty(static_cast<size_t>(columns) * rows, 0);
+  auto mark = [&](const Command& c) {
+    SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]}, clip{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&dst, &clip, &seen)) return;
+    int x0 = std::max(0, seen.x / kTile), x1 = std::min(columns - 1, (seen.x + seen.w - 1) / kTile);
+    int y0 = std::max(0, seen.y / kTile), y1 = std::min(rows - 1, (seen.y + seen.h - 1) / kTile);
+    for (int y = y0; y <= y1; ++y) std::fill_n(dirty.begin() + y * columns + x0, std::max(0, x1 - x0 + 1), 1);
+  };
+  size_t now = commands_.size() - first, count = std::max(now, shown_.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Command* a = i < now ? &commands_[first + i] : nullptr;
+    const Command* b = i < shown_.size() ? &shown_[i] : nullptr;
+    if (a && b && SameDrawing(*a, *b)) continue;
+    if (a) mark(*a);
+    if (b) mark(*b);
+  }
+  // Runs of dirty tiles in each row; a run that continues the one above it (same columns) extends it.
+  std::vector<SDL_Rect> rects;
+  size_t marked = 0;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns;) {
+      if (!dirty[static_cast<size_t>(y) * columns + x]) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < columns && dirty[static_cast<size_t>(y) * columns + x]) ++x;
+      marked += static_cast<size_t>(x - start);
+      SDL_Rect run{start * kTile, y * kTile, (x - start) * kTile, kTile};
+      auto above = std::find_if(rects.begin(), rects.end(), [&](const SDL_Rect& r) {
+        return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
+      });
+      if (above != rects.end()) {
+        above->h += kTile;
+      } else {
+        rects.push_back(run);
+      }
+    }
+  }
+  // Most of the screen changed: one whole frame costs less than many pieces.
+  if (marked * 2 > dirty.size()) return {};
+  SDL_Rect output{0, 0, output_w_, output_h_};
+  for (SDL_Rect& r : rects) SDL_IntersectRect(&r, &output, &r);
+  if (rects.empty()) rects.push_back({0, 0, 0, 0});  // nothing to draw, yet the frame is not the same
+  return rects;
+}
 
 // When the covering picture has a translucent colour over the whole canvas right after it, both are
 // drawn from (or, the first time, into) their fold. Answers where the rest of the frame starts.
-size_t SdlRenderer::RunFolded(size_t first) {
+// Only a whole frame makes a fold; a changed rectangle draws from one there is, or else the two calls.
+size_t SdlRenderer::RunFolded(size_t first, const SDL_Rect& area, bool whole) {
   if (first + 1 >= commands_.size()) return first;
   const Command& picture = commands_[first];
   const Command& colour = commands_[first + 1];
@@ -375,14 +566,17 @@ size_t SdlRenderer::RunFolded(size_t first) {
   for (auto& fold : folds_) {
     if (SameCall(fold->picture, picture) && SameCall(fold->colour, colour)) {
       fold->last_frame = frame_;
-      SDL_RenderSetClipRect(renderer_, &canvas);
+      SDL_Rect inside;
+      if (!SDL_IntersectRect(&canvas, &area, &inside)) return first + 2;
+      SDL_RenderSetClipRect(renderer_, &inside);
       SDL_SetTextureBlendMode(fold->texture, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(renderer_, fold->texture, nullptr, &canvas);
       return first + 2;
     }
   }
-  Execute(picture, clip);
-  Execute(colour, clip);
+  Execute(picture, clip, area);
+  Execute(colour, clip, area);
+  if (!whole) return first + 2;
   // A fading mask changes on every frame: only a pair that stayed the same since the last frame is
   // worth keeping.
   bool steady = last_pair_.size() == 2 && SameCall(last_pair_[0], picture) && SameCall(last_pair_[1], colour);
@@ -405,13 +599,16 @@ size_t SdlRenderer::RunFolded(size_t first) {
   return first + 2;
 }
 
-void SdlRenderer::Execute(const Command& c, SDL_Rect& clip) {
+// area: the part of the output being drawn; the call draws nothing outside it.
+void SdlRenderer::Execute(const Command& c, SDL_Rect& clip, const SDL_Rect& area) {
   if (c.kind == Command::Kind::Pixels || (surface_ && c.kind == Command::Kind::Fill)) {
-    ExecutePixels(c);
+    ExecutePixels(c, area);
     return;
   }
+  SDL_Rect own{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+  SDL_Rect wanted;
+  if (!SDL_IntersectRect(&own, &area, &wanted)) return;
   sdl_queued_ = true;
-  SDL_Rect wanted{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
   if (!SDL_RectEquals(&wanted, &clip)) {
     SDL_RenderSetClipRect(renderer_, &wanted);
     clip = wanted;
@@ -453,16 +650,19 @@ void SdlRenderer::Execute(const Command& c, SDL_Rect& clip) {
 
 // SDL keeps drawing calls in a queue: what it holds goes onto the surface first, so that ours lies
 // over it.
-void SdlRenderer::ExecutePixels(const Command& c) {
+void SdlRenderer::ExecutePixels(const Command& c, const SDL_Rect& area) {
+  SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+  SDL_Rect own{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
+  SDL_Rect surface{0, 0, surface_->w, surface_->h};
+  SDL_Rect clip, shown, inside;
+  if (!SDL_IntersectRect(&own, &area, &clip) || !SDL_IntersectRect(&dst, &clip, &shown) ||
+      !SDL_IntersectRect(&shown, &surface, &inside)) {
+    return;
+  }
   if (sdl_queued_) {
     SDL_RenderFlush(renderer_);
     sdl_queued_ = false;
   }
-  SDL_Rect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-  SDL_Rect clip{c.clip[0], c.clip[1], c.clip[2], c.clip[3]};
-  SDL_Rect surface{0, 0, surface_->w, surface_->h};
-  SDL_Rect shown, inside;
-  if (!SDL_IntersectRect(&dst, &clip, &shown) || !SDL_IntersectRect(&shown, &surface, &inside)) return;
   sdlblend::Pixels to{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4};
   to.data += static_cast<ptrdiff_t>(inside.y) * to.pitch + inside.x;
   if (c.kind == Command::Kind::Fill) {
@@ -511,18 +711,32 @@ SdlRenderer::Picture* SdlRenderer::FindPicture(const std::string& path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
   auto picture = std::make_unique<Picture>();
   picture->sprite = skin_.Find(path);
-  std::filesystem::path file = options_.folder / picture->sprite.file;
+  picture->file = options_.folder / picture->sprite.file;
   // In the screen's own format a copy needs no conversion.
-  if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(file.string().c_str()))) {
+  if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(picture->file.string().c_str()))) {
     picture->w = surface->w;
     picture->h = surface->h;
     picture->opaque = AllOpaque(surface);
     picture->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (surface_) picture->pixels = PremultipliedPixels(surface);
+    if (surface_ && !window_) {
+      picture->pixels = PremultipliedPixels(surface);
+      picture->pixels_read = true;
+    }
     SDL_FreeSurface(surface);
   }
   if (picture->texture) SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
   return pictures_.emplace(path, std::move(picture)).first->second.get();
+}
+
+const std::vector<std::uint32_t>& SdlRenderer::PixelsOf(const Picture& picture) {
+  if (!picture.pixels_read && picture.texture) {
+    picture.pixels_read = true;
+    if (SDL_Surface* surface = sdlfront::ToArgb(IMG_Load(picture.file.string().c_str()))) {
+      if (surface->w == picture.w && surface->h == picture.h) picture.pixels = PremultipliedPixels(surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  return picture.pixels;
 }
 
 SdlRenderer::Picture* SdlRenderer::PictureFor(const Image& image, bool& pressed_variant) {
@@ -638,6 +852,8 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
   c.kind = Command::Kind::Geometry;
   c.texture = picture ? picture->texture : nullptr;
   std::copy_n(&clips_.back().x, 4, c.clip);
+  SDL_Rect around = Snap(dst);  // where the pie can change the screen
+  std::copy_n(&around.x, 4, c.dst);
   c.first_vertex = vertices_.size();
   c.first_index = indices_.size();
   SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
@@ -717,11 +933,13 @@ void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect&
       if (!tile.drawn) DrawTile(text, entry, tile, left, top, w, h);
       tile.last_frame = frame_;
       SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+      Command* c = nullptr;
       if (!tile.pixels.empty() && to.w == tile.w && to.h == tile.h) {
-        if (Command* c = PixelsCall(tile.pixels.data(), tile.w, to, true)) c->fade = Channel(text.color.a);
+        if ((c = PixelsCall(tile.pixels.data(), tile.w, to, true))) c->fade = Channel(text.color.a);
       } else if (tile.texture) {
-        Copy(tile.texture, {0, 0, w, h}, to, {1, 1, 1, text.color.a}, true);
+        c = Copy(tile.texture, {0, 0, w, h}, to, {1, 1, 1, text.color.a}, true);
       }
+      if (c) c->serial = tile.serial;
     }
   }
 }
@@ -729,6 +947,7 @@ void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect&
 void SdlRenderer::DrawTile(const Text& text, TextEntry& entry, TextTile& tile, int left, int top, int w,
                            int h) {
   tile.drawn = true;
+  tile.serial = ++serial_;
   SDL_Surface* surface = DrawTextTile(*fonts_, text, entry.shape, left, top, w, h);
   if (!surface) return;
   tile.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -774,6 +993,31 @@ void SdlRenderer::ShapeEntry(const Text& text, TextEntry& e) {
   e.columns = (e.shape.box.tex_w + e.tile_w - 1) / e.tile_w;
   e.rows = (e.shape.box.tex_h + e.tile_h - 1) / e.tile_h;
   e.tiles.assign(static_cast<size_t>(e.columns) * e.rows, TextTile());
+}
+
+namespace {
+size_t TextureBytes(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+}  // namespace
+
+SdlRenderer::MemoryUse SdlRenderer::memory_use() const {
+  MemoryUse use;
+  for (const auto& [path, p] : pictures_) {
+    use.picture_bytes += TextureBytes(p->texture);
+    use.picture_pixel_bytes += p->pixels.size() * 4;
+  }
+  for (const auto& [text, entry] : texts_) {
+    for (const auto& tile : entry->tiles) {
+      use.text_bytes += TextureBytes(tile.texture);
+      use.text_pixel_bytes += tile.pixels.size() * 4;
+    }
+  }
+  use.copy_bytes = picture_copies_ ? picture_copies_->bytes() : 0;
+  use.kept_frame_bytes = kept_frame_ ? static_cast<size_t>(kept_w_) * static_cast<size_t>(kept_h_) * 4 : 0;
+  return use;
 }
 
 size_t SdlRenderer::text_textures() const {

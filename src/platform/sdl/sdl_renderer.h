@@ -20,6 +20,12 @@
 // pictures drawn unscaled, their ready-made copies, texts and plain colours into it with loops of our
 // own (sdlblend), SDL's blitter being most of a busy frame; what SDL still draws (pies, scaled texts,
 // pictures not copied yet) is flushed from SDL's queue before ours, so the order of drawing stays.
+//
+// In a window (present), a frame whose drawing calls are those of the frame on screen draws and
+// presents nothing. The software renderer on the window's own surface (a window given) redraws only
+// the screen's tiles that a changed call covers, in this frame or the last, and puts only those on the
+// screen; everything else redraws the whole frame when anything changed. Invalidate() asks for the
+// whole frame again (the window was exposed, shown or resized).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +44,7 @@ struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Window;
 
 class SdlRenderer : public Renderer {
  public:
@@ -53,6 +60,16 @@ class SdlRenderer : public Renderer {
     // RGB888: the copies are then kept as pixels and blended into it by our own loops.
     SDL_Surface* surface = nullptr;
     bool own_blending = true;  // false: everything through SDL even with a surface (to compare)
+    // A software renderer on this window's surface (SDL_GetWindowSurface), which it blends into as
+    // into a surface of its own and puts on the screen a changed rectangle at a time.
+    SDL_Window* window = nullptr;
+  };
+  // What a window's frames cost, for the frame loop's pacing and the frame counter.
+  struct FrameStats {
+    std::uint64_t presented = 0;      // frames put on the screen
+    std::uint64_t unchanged = 0;      // frames that drew nothing, nothing having changed
+    double last_present_seconds = 0;  // how long the last present took
+    int last_rects = 0;               // rectangles put on the screen in the last presented frame (0: all)
   };
   // Used when the renderer reports no limit, and as a cap on what it reports.
   static constexpr int kSafeTextureSize = 4096;
@@ -71,6 +88,9 @@ class SdlRenderer : public Renderer {
   void PushClip(const Rect& rect) override;
   void PopClip() override;
   void EndFrame() override;
+  // The next frame is drawn whole, and presented even when nothing in it changed.
+  void Invalidate() { redraw_all_ = true; }
+  const FrameStats& frame_stats() const { return stats_; }
 
   // The fit of the canvas into the output at the last BeginFrame.
   const CanvasScaler& scaler() const { return scaler_; }
@@ -83,6 +103,14 @@ class SdlRenderer : public Renderer {
   size_t cached_texts() const { return texts_.size(); }
   // The textures that texts are drawn from now (a tall text has one per band that has been seen).
   size_t text_textures() const;
+  // What the renderer holds, in bytes (textures at four bytes a pixel, at most a tile's size for texts).
+  struct MemoryUse {
+    size_t picture_bytes = 0, picture_pixel_bytes = 0;  // pictures as textures, and as our pixels
+    size_t text_bytes = 0, text_pixel_bytes = 0;        // texts' pieces, the same
+    size_t copy_bytes = 0;                              // ready-made copies of pictures
+    size_t kept_frame_bytes = 0;
+  };
+  MemoryUse memory_use() const;
   // The largest texture side this renderer makes.
   int texture_limit() const { return texture_limit_; }
   void ClearTextCache();
@@ -112,26 +140,35 @@ class SdlRenderer : public Renderer {
     int clip[4] = {0, 0, 0, 0};
     std::uint8_t rgba[4] = {255, 255, 255, 255};
     bool blend = true;
+    std::uint64_t serial = 0;  // of the text piece drawn: a new one at the same address is not the same
     size_t first_vertex = 0, vertex_count = 0, first_index = 0, index_count = 0;
   };
 
   Picture* FindPicture(const std::string& path);
+  static const std::vector<std::uint32_t>& PixelsOf(const Picture& picture);
   Picture* PictureFor(const Image& image, bool& pressed_variant);
   void DrawPicture(const Picture& picture, const SDL_FRect& dst, const Image& image, Color color);
   void DrawSliced(const Picture& picture, const SDL_FRect& dst, float border_scale, Color color, bool blend);
   void DrawPie(const Picture* picture, const SDL_FRect& dst, const Image& image, Color color);
   void CopyPicture(const Picture& picture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
-  void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
+  Command* Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color color, bool blend);
   Command* PixelsCall(const std::uint32_t* first, int pitch, const SDL_Rect& dst, bool blend);
   static void Name(Command& c, const SdlPictureCache::Request& r);
-  void ExecutePixels(const Command& c);
+  void ExecutePixels(const Command& c, const SDL_Rect& area);
   void FillRect(const SDL_FRect& dst, Color color);
   SDL_FRect ToScreen(const Rect& rect) const;
-  void Run();
+  size_t FirstShown() const;
+  bool SameAsShown(size_t first) const;
+  bool SameDrawing(const Command& now, const Command& shown) const;
+  std::vector<SDL_Rect> ChangedRects(size_t first) const;
+  void Run(size_t first);
+  void RunIn(size_t first, const SDL_Rect& area);
+  void Present(const std::vector<SDL_Rect>& rects);
+  SDL_Texture* KeptFrame();
   bool Covers(const Command& c) const;
-  void Execute(const Command& c, SDL_Rect& clip);
+  void Execute(const Command& c, SDL_Rect& clip, const SDL_Rect& area);
   SDL_Texture* OverlayFor(const std::uint8_t rgb[3], int w, int h);
-  size_t RunFolded(size_t first);
+  size_t RunFolded(size_t first, const SDL_Rect& area, bool whole);
   TextEntry& TextFor(const Text& text, int pixel_size);
   void ShapeEntry(const Text& text, TextEntry& entry);
   void DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place);
@@ -144,6 +181,7 @@ class SdlRenderer : public Renderer {
   sdlfront::Skin skin_;
   bool software_ = false;
   SDL_Surface* surface_ = nullptr;  // blended into directly; null: everything through SDL
+  SDL_Window* window_ = nullptr;    // whose surface surface_ is (a software window)
   bool sdl_queued_ = false;         // SDL may hold drawing not yet done on the surface
   int texture_limit_ = kSafeTextureSize;
   CanvasScaler scaler_;
@@ -160,4 +198,13 @@ class SdlRenderer : public Renderer {
   std::vector<std::unique_ptr<Overlay>> overlays_;
   std::vector<std::unique_ptr<Fold>> folds_;
   std::vector<Command> last_pair_;  // the picture and colour that could have been folded last frame
+  // A window's frame on screen: its drawing calls from the covering one on, and its pies' corners.
+  std::vector<Command> shown_;
+  std::vector<SDL_Vertex> shown_vertices_;
+  bool redraw_all_ = true;
+  SDL_Texture* kept_frame_ = nullptr;  // an accelerated window's frame, kept between frames
+  int kept_w_ = 0, kept_h_ = 0;
+  bool no_kept_frame_ = false;  // the renderer cannot draw into a texture
+  std::uint64_t serial_ = 0;    // the last serial given to a text piece
+  FrameStats stats_;
 };

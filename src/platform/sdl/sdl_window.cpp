@@ -4,8 +4,104 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <thread>
 
 #include "platform/dev_log.h"
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#define CARTLINE_PROBE_IN_CHILD 1
+#endif
+
+#if defined(CARTLINE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#define CARTLINE_WATCH_COVERING 1
+#endif
+
+namespace {
+
+// What OpenGL's renderer calls itself (Mesa: "llvmpipe (LLVM 15.0.6, 256 bits)").
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A rasteriser on the processor behind OpenGL: SDL's software renderer, with our own blending and only
+// the changed rectangles put on the screen, draws the same frame for a fraction of the time.
+bool SoftwareRasteriser(std::string_view gl_renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+    if (gl_renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The accelerated renderer SDL would choose, and OpenGL's name for itself when it is one; asked in a
+// child process, so that a game that then draws in software never loads the OpenGL stack (llvmpipe and
+// LLVM stay resident, some 60 MB, once loaded). Must run before this process opens the display.
+// Nothing (no child processes here): ask in this process.
+std::optional<std::string> ProbeAccelerated() {
+#ifdef CARTLINE_PROBE_IN_CHILD
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+      SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      SDL_RendererInfo info;
+      if (r && SDL_GetRendererInfo(r, &info) == 0) {
+        name = std::string_view(info.name).starts_with("opengl") ? GlRendererName() : info.name;
+      }
+    }
+    ssize_t written = write(fds[1], name.data(), name.size());
+    (void)written;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string name;
+  char buffer[256];
+  // A display that does not answer leaves the choice to this process.
+  pollfd answer{fds[0], POLLIN, 0};
+  bool answered = true;
+  for (ssize_t n = 1; n > 0;) {
+    if (poll(&answer, 1, 5000) <= 0) {
+      answered = false;
+      kill(child, SIGKILL);
+      break;
+    }
+    if ((n = read(fds[0], buffer, sizeof buffer)) > 0) name.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!answered) return std::nullopt;
+  return name;
+#else
+  return std::nullopt;
+#endif
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
   renderer_.reset();  // its textures belong to the SDL renderer
@@ -20,6 +116,13 @@ std::string SdlWindow::Open(Options options) {
   // The phone's back key arrives as a key press instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!options.software && !forced) {
+    if (std::optional<std::string> probed = ProbeAccelerated(); probed && SoftwareRasteriser(*probed)) {
+      devlog::Info("window: OpenGL here is {}, a rasteriser on the processor; drawing in software", *probed);
+      options.software = true;
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("cannot start the display: ") + SDL_GetError();
   }
@@ -46,13 +149,43 @@ std::string SdlWindow::Open(Options options) {
     devlog::Warn("window: no icon under {}", folder.string());
   }
 
-  if (!options.software) {
+  if (std::string problem = OpenRenderer(options); !problem.empty()) return problem;
+  devlog::Info("window: {} × {}, renderer {}", width, height, renderer_name_);
+
+  SdlRenderer::Options drawing;
+  drawing.folder = folder;
+  drawing.present = true;
+  if (!accelerated_) drawing.window = window_;
+  renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, std::move(drawing));
+  WatchCovering();
+  // Desktops start with text input on; it is on only while a field has the focus.
+  SDL_StopTextInput();
+  UpdateGeometry();
+  return {};
+}
+
+std::string SdlWindow::OpenRenderer(const Options& options) {
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = options.software || (forced && std::strcmp(forced, "software") == 0);
+  if (!software) {
+    // Should OpenGL be Mesa's llvmpipe after all (asked for by name), one thread of it draws this
+    // game's frames for less than its default thread a core, which it wakes 60 times a second.
+    setenv("LP_NUM_THREADS", "1", 0);
     Uint32 wanted = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdl_renderer_ = SDL_CreateRenderer(window_, -1, wanted);
-    if (!sdl_renderer_)
+    if (!sdl_renderer_) {
       devlog::Info("window: no accelerated renderer ({}); drawing in software", SDL_GetError());
+    } else if (std::string gl = GlRendererName(); !forced && SoftwareRasteriser(gl)) {
+      devlog::Info("window: OpenGL here is {}, a rasteriser on the processor; drawing in software", gl);
+      SDL_DestroyRenderer(sdl_renderer_);
+      sdl_renderer_ = nullptr;
+    }
   }
-  if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_renderer_) {
+    // SDL would otherwise put the window's surface on the screen through an OpenGL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!sdl_renderer_) return std::string("cannot draw into the window: ") + SDL_GetError();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdl_renderer_, &info) == 0) {
@@ -61,16 +194,50 @@ std::string SdlWindow::Open(Options options) {
     // The software renderer claims vsync but does not wait for the screen.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
-  devlog::Info("window: {} × {}, renderer {}", width, height, renderer_name_);
-
-  SdlRenderer::Options drawing;
-  drawing.folder = folder;
-  drawing.present = true;
-  renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, std::move(drawing));
-  // Desktops start with text input on; it is on only while a field has the focus.
-  SDL_StopTextInput();
-  UpdateGeometry();
   return {};
+}
+
+double SdlWindow::refresh_seconds() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    return 1.0 / mode.refresh_rate;
+  }
+  return 1.0 / 60;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  // SDL waits in whole milliseconds; the rest of the time is slept to the microsecond.
+  auto ms = static_cast<int>(std::floor(seconds * 1000));
+  if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms)) return;
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  std::this_thread::sleep_until(until);
+}
+
+// An X server tells a window when it is fully covered by others; SDL passes that on only as a system
+// event, which it has to be asked for. Elsewhere a covered window draws on.
+void SdlWindow::WatchCovering() {
+#ifdef CARTLINE_WATCH_COVERING
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window_, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &attributes)) return;
+  XSelectInput(wm.info.x11.display, wm.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
+void SdlWindow::HandleSystemEvent([[maybe_unused]] const SDL_Event& e) {
+#ifdef CARTLINE_WATCH_COVERING
+  const SDL_SysWMmsg* msg = e.syswm.msg;
+  if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != VisibilityNotify) return;
+  bool covered = msg->msg.x11.event.xvisibility.state == VisibilityFullyObscured;
+  if (covered_ && !covered) renderer_->Invalidate();
+  covered_ = covered;
+#endif
 }
 
 void SdlWindow::UpdateGeometry() {
@@ -90,8 +257,12 @@ void SdlWindow::Pump(InputSystem& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+    if (e.type == SDL_SYSWMEVENT) HandleSystemEvent(e);
+    // A lost graphics context takes the kept frame with it.
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer_->Invalidate();
     input_.Handle(e, input);
   }
+  if (input_.TakeExposed()) renderer_->Invalidate();
   input_.SyncTextInput(input);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
-// The game's window: resizable, titled, with the app's icon, sharp on high-density screens, drawn with
-// the accelerated renderer (vsync) where there is one and the software renderer otherwise. It owns the
-// SdlRenderer that draws into it and the SdlInput that turns its events into the engine's input.
+// The game's window: resizable, titled, with the app's icon, sharp on high-density screens. It draws
+// with the accelerated renderer (vsync) where there is a graphics chip, and in software where there is
+// none or where the only OpenGL is a software rasteriser (Mesa's llvmpipe or softpipe, told by the
+// renderer's name), which costs several times more than our own software drawing. SDL_RENDER_DRIVER,
+// when set, has the last word. In software the renderer blends into the window's own surface and puts
+// only what changed on the screen. It owns the SdlRenderer that draws into it and the SdlInput that
+// turns its events into the engine's input, and knows whether anything of it shows (not minimised,
+// unmapped or, where the X server says so, fully covered).
 //
 //   SdlWindow window;
 //   if (auto error = window.Open(); !error.empty()) …
@@ -19,6 +24,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 struct SdlWindowOptions {
   std::string title = "矿车远征";
@@ -47,8 +53,14 @@ class SdlWindow {
   // The renderer SDL chose ("opengl", "software", …) and whether it is accelerated.
   const std::string& renderer_name() const { return renderer_name_; }
   bool accelerated() const { return accelerated_; }
-  // Whether presenting a frame waits for the screen's refresh (else the main loop keeps its own pace).
+  // Whether the renderer asked for presents that wait for the screen's refresh (drivers may not).
   bool vsync() const { return vsync_; }
+  // The display's refresh interval in seconds (1/60 where the display does not say).
+  double refresh_seconds() const;
+  // Whether any of the window shows: not minimised, unmapped or fully covered.
+  bool shows() const { return !input_.hidden() && !covered_; }
+  // Waits until an event arrives or the time is up, without taking the event.
+  void WaitForEvent(double seconds);
 
   // For UiEngine::SetInputPump: every waiting event to the input system, then text input on or off.
   std::function<void(InputSystem&)> InputPump();
@@ -59,6 +71,9 @@ class SdlWindow {
 
  private:
   void UpdateGeometry();
+  std::string OpenRenderer(const Options& options);
+  void WatchCovering();
+  void HandleSystemEvent(const SDL_Event& e);
 
   sdlfront::Libraries libraries_;
   bool video_ = false;
@@ -69,4 +84,5 @@ class SdlWindow {
   std::string renderer_name_;
   bool accelerated_ = false;
   bool vsync_ = false;
+  bool covered_ = false;
 };
