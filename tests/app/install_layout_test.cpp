@@ -1,4 +1,4 @@
-// The program as it is installed: a copy of it under <prefix>/bin reads <prefix>/share/cartline and
+// The program as it is installed: a copy of it under <prefix>/games reads <prefix>/share/games/cartline and
 // nothing of the build it came from.
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@ class InstallLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("cartline-install-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "prefix/bin");
+    fs::create_directories(root_ / "prefix/games");
     fs::create_directories(root_ / "elsewhere");
     fs::copy_file(CARTLINE_BINARY, Program());
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  fs::path Program() const { return root_ / "prefix/bin/cartline"; }
-  fs::path Share() const { return root_ / "prefix/share/cartline"; }
+  fs::path Program() const { return root_ / "prefix/games/cartline"; }
+  fs::path Share() const { return root_ / "prefix/share/games/cartline"; }
   // The installed folder as the install rules lay it out: templates and texts and the generated
   // pictures and sounds side by side in one folder (links to the build's files, to stay quick).
   void InstallShare() {
