@@ -18,15 +18,20 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_support.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window_place.h"
 #include "platform/wall_clock.h"
 #include "platform/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/info_box.h"
+#include "ui/keyboard_navigation.h"
 #include "ui/mod_singleton.h"
 #include "ui/panel_base.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,7 +84,24 @@ void AgreeForThePlayer() {
   });
 }
 
+// The remembered place, then what the command line asks for.
+WindowPlace StartingPlace(const GameOptions& options) {
+  WindowPlace place = LoadWindowPlace(WindowPlaceFile()).value_or(WindowPlace{});
+  if (options.window) {
+    place.width = options.window->first;
+    place.height = options.window->second;
+  }
+  if (options.fullscreen) place.fullscreen = true;
+  return place;
+}
+
 }  // namespace
+
+int FailedStart(const std::string& line, bool windowed, std::ostream& err) {
+  err << "cartline: " << line << '\n';
+  if (windowed) sdlfront::ShowErrorBox(kGameName, line);
+  return 1;
+}
 
 void OpenTheGame(Main& game, bool agree) {
   if (agree) AgreeForThePlayer();
@@ -144,9 +166,22 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
   // No ad library on a desktop: the stand-in plays the videos here too.
   Hooks().headless_ads.answer = options.ads;
   SdlWindow window;
-  if (std::string problem = window.Open(); !problem.empty()) {
-    err << "cartline: cannot open a window: " << problem << " (--headless runs without one)\n";
-    return 1;
+  SdlWindow::Options open;
+  open.title = kGameName;
+  open.place = StartingPlace(options);
+  if (std::string problem = window.Open(open); !problem.empty()) {
+    if (window.no_display()) {
+      err << "cartline: no display; use --headless\n";
+      return 1;
+    }
+    return FailedStart("cannot open a window: " + problem + " (--headless runs without one)", true, err);
+  }
+  // Without a Chinese font every text of the game would be blank.
+  if (sdlfront::FindFontFile().empty()) {
+    return FailedStart(
+        "no font with Chinese characters found; install fonts-wqy-microhei or set CARTLINE_FONT "
+        "to a font file",
+        true, err);
   }
   CatchStopSignals();
   UiEngine& engine = Engine();
@@ -159,6 +194,9 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
   Main game(device);
   window.input().callbacks.quit = [] { Loop().RequestQuit(); };
   window.input().callbacks.back = [] { Back(); };
+  KeyboardNavigation keys;
+  window.input().callbacks.confirm = [&keys] { keys.Confirm(); };
+  window.input().callbacks.next_button = [&keys](bool backwards) { keys.MoveFocus(backwards); };
   window.input().callbacks.pause = [&] {
     if (sound) sound->PauseAll();
     game.OnPause();
@@ -184,6 +222,9 @@ int RunWindowed(const GameOptions& options, std::ostream& err) {
     if (!window.vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
   }
   bool saved = game.OnQuit();
+  if (fs::path place = WindowPlaceFile(); !place.empty() && !SaveWindowPlace(place, window.Place())) {
+    devlog::Warn("window: cannot keep its size and place in {}", place.string());
+  }
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   engine.SetRenderer(nullptr);
   engine.SetInputPump(nullptr);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ads.h"
 
@@ -18,7 +19,14 @@ struct GameOptions {
   std::string screenshot;           // a PNG written after --run-for
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
+  bool verbose = false;             // the log's information lines on the terminal too
+  bool fullscreen = false;          // start in full screen
+  std::optional<std::pair<int, int>> window;  // the window's size, instead of the remembered one
 };
+
+// A start-up that cannot go on: its one line on err and, for a game in a window (started from the
+// desktop's menu, where no terminal shows that line), in a message box too. Answers the exit status 1.
+int FailedStart(const std::string& line, bool windowed, std::ostream& err);
 
 // The set-up every command that reads saves shares: the clock pinned to game time from that moment
 // (when given), the seed (when given) and the save folder, writable or not.

@@ -2,7 +2,7 @@
 
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
@@ -37,6 +37,23 @@ std::shared_ptr<spdlog::logger>& Logger() {
   return logger;
 }
 
+// The log file: cartline.log, and when it reaches its size the older lines in cartline.1.log …
+// cartline.<kLogFiles - 1>.log, the oldest dropped. None when the folder cannot take it: no log file
+// is no reason to stop the game, and standard error still has the warnings and errors.
+constexpr std::size_t kLogFileBytes = 1024 * 1024;
+constexpr std::size_t kLogFiles = 3;
+
+spdlog::sink_ptr OpenLogFile(const std::filesystem::path& logDir) {
+  std::error_code ec;
+  std::filesystem::create_directories(logDir, ec);
+  try {
+    return std::make_shared<spdlog::sinks::rotating_file_sink_mt>((logDir / "cartline.log").string(),
+                                                                  kLogFileBytes, kLogFiles - 1);
+  } catch (const spdlog::spdlog_ex&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::level_enum stderrLevel) {
@@ -45,14 +62,9 @@ void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::lev
   err->set_level(stderrLevel);
   sinks.push_back(err);
   if (logDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(*logDir, ec);
-    try {
-      auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((*logDir / "cartline.log").string());
+    if (spdlog::sink_ptr file = OpenLogFile(*logDir)) {
       file->set_level(spdlog::level::debug);
       sinks.push_back(file);
-    } catch (const spdlog::spdlog_ex&) {
-      // No log file is no reason to stop the game; standard error still has every line.
     }
   }
   sinks.push_back(Capture());

@@ -42,9 +42,9 @@ class ConsentScreenTest : public SavedGameScriptTest {
         << R"({"Playerinformation": {"当前山体ID": 1, "版本号": 22, "金币str": "99"}})";
   }
   Outcome Run(const std::string& args) {
-    return Cartline(
-        "--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() + " " + args, dir_,
-        dir_);
+    return Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " +
+                        (dir_ / "saves").string() + " " + args,
+                    dir_, dir_);
   }
   std::string Log() const {
     std::ifstream in(dir_ / "saves" / "logs" / "cartline.log");

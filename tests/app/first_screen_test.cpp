@@ -22,8 +22,8 @@ class FirstScreenTest : public ::testing::Test {
 
   Outcome Play(const std::string& script) {
     std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
-                        " --script " + (dir_ / "play.txt").string(),
+    return Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " +
+                        (dir_ / "saves").string() + " --script " + (dir_ / "play.txt").string(),
                     dir_);
   }
   Json Load(const std::string& name) {

@@ -75,4 +75,27 @@ TEST_F(InstallLayoutTest, AnInstalledCopyPlaysFromAnyFolderAndAMissingPictureSto
   EXPECT_NE(broken.err.find("Res/icon/coin.png"), std::string::npos) << broken.err;
 }
 
+// The players' package has no chart drawer: the simulator still writes its timeline and says what the
+// charts need; with the drawer installed in its place, the charts are drawn and listed.
+TEST_F(InstallLayoutTest, TheSimulatorWithoutTheToolsWritesItsCsvFilesAndNamesWhatTheChartsNeed) {
+  InstallShare();
+  const std::string simulate = "simulate --new --hours 0.02 --clock 1800000000 --out out";
+  Outcome run = RunProgram(Program(), simulate, root_, root_ / "elsewhere");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(root_ / "elsewhere/out/timeline.csv"));
+  EXPECT_NE(run.err.find("the charts need the tools (package cartline-tools"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("结果：out/timeline.csv, out/mountains.csv\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere/out/gold.png"));
+
+  fs::create_directories(root_ / "prefix/lib/cartline");
+  fs::copy_file(fs::path(CARTLINE_BINARY).parent_path() / "cartline-charts",
+                root_ / "prefix/lib/cartline/cartline-charts");
+  run = RunProgram(Program(), simulate, root_, root_ / "elsewhere");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* chart : {"gold.png", "mountains.svg", "fleet.png"}) {
+    EXPECT_TRUE(fs::exists(root_ / "elsewhere/out" / chart)) << chart;
+    EXPECT_NE(run.out.find(std::string("out/") + chart), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // SDL's events for the engine's input system: the mouse, the wheel, touch, typing, Enter and Backspace,
-// the back key, and the app's life (quit, background and foreground). Positions go from window
-// coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the canvas
-// scaler to canvas units. One finger at a time drives the pointer; mouse events that SDL makes up from
-// touches (and touches made up from the mouse) are passed over, so that nothing is pressed twice.
+// the back key, the keys for the front window's buttons (Return, Space, Tab), and the app's life (quit,
+// background and foreground). Positions go from window coordinates (the mouse) or normalised ones (fingers)
+// to drawable pixels, then through the canvas scaler to canvas units. One finger at a time drives the
+// pointer; mouse events that SDL makes up from touches (and touches made up from the mouse) are passed over,
+// so that nothing is pressed twice.
 #include <functional>
 
 #include "platform/input.h"
@@ -18,6 +19,9 @@ class SdlInput {
     std::function<void()> quit;    // the window closed, or the system ends the app (once)
     std::function<void()> pause;   // into the background, or minimised
     std::function<void()> resume;  // back in the foreground, or restored
+    // Return or Space while no field has the focus (a field takes Return as the end of its edit).
+    std::function<void()> confirm = nullptr;
+    std::function<void(bool backwards)> next_button = nullptr;  // Tab, or Shift+Tab
   };
   Callbacks callbacks;
 

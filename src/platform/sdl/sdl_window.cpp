@@ -20,23 +20,38 @@ std::string SdlWindow::Open(Options options) {
   // The phone's back key arrives as a key press instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // SDL would keep the screen awake for as long as the window is open; a desktop locks as it likes
+  // (the phone's device keeps its screen on itself).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    no_display_ = true;
     return std::string("cannot start the display: ") + SDL_GetError();
   }
   video_ = true;
 
-  int height = options.height;
+  const WindowPlace& place = options.place;
+  int height = place.height;
   if (height <= 0) {
     SDL_Rect usable{0, 0, 720, 1280};
     SDL_GetDisplayUsableBounds(0, &usable);
     height = std::clamp(usable.h * 9 / 10, 320, 1280);
   }
-  int width = height * 720 / 1280;
+  int width = place.width > 0 ? place.width : height * 720 / 1280;
+  // A remembered place is kept only while some display still shows the window's top left corner.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  for (int d = 0; place.x && place.y && d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    SDL_Point corner{*place.x, *place.y};
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
+      x = *place.x, y = *place.y;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  RememberWindowed();
+  if (place.fullscreen) SetFullscreen(true);
 
   std::filesystem::path folder = options.folder.empty() ? sdlfront::GeneratedFolder() : options.folder;
   if (SDL_Surface* icon = IMG_Load((folder / "Res/icon/app.png").string().c_str())) {
@@ -61,7 +76,8 @@ std::string SdlWindow::Open(Options options) {
     // The software renderer claims vsync but does not wait for the screen.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
-  devlog::Info("window: {} × {}, renderer {}", width, height, renderer_name_);
+  devlog::Info("window: {} × {}{}, renderer {}", width, height, fullscreen() ? " (full screen)" : "",
+               renderer_name_);
 
   SdlRenderer::Options drawing;
   drawing.folder = folder;
@@ -71,6 +87,41 @@ std::string SdlWindow::Open(Options options) {
   SDL_StopTextInput();
   UpdateGeometry();
   return {};
+}
+
+void SdlWindow::RememberWindowed() {
+  if (fullscreen()) return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+bool SdlWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  RememberWindowed();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    devlog::Warn("window: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+  }
+  UpdateGeometry();
+}
+
+WindowPlace SdlWindow::Place() const {
+  WindowPlace place = windowed_;
+  if (window_ && !fullscreen()) {
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    place.x = x;
+    place.y = y;
+  }
+  place.fullscreen = fullscreen();
+  return place;
 }
 
 void SdlWindow::UpdateGeometry() {
@@ -90,6 +141,10 @@ void SdlWindow::Pump(InputSystem& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+      SetFullscreen(!fullscreen());
+      continue;
+    }
     input_.Handle(e, input);
   }
   input_.SyncTextInput(input);
