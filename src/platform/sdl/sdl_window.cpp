@@ -4,8 +4,29 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/dev_log.h"
+
+namespace {
+
+// A Linux desktop's display is named in the environment; without one SDL would try each of its drivers
+// (and Wayland's library would complain on standard error) before drawing into memory.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // An X display without Wayland's: only X is tried.
+  if (!set("SDL_VIDEODRIVER") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
   renderer_.reset();  // its textures belong to the SDL renderer
@@ -24,11 +45,18 @@ std::string SdlWindow::Open(Options options) {
   // (the phone's device keeps its screen on itself).
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!HasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     no_display_ = true;
     return std::string("cannot start the display: ") + SDL_GetError();
   }
   video_ = true;
+  // Without a display SDL falls back on drawing into memory, where no one would see the game; that is
+  // only for who asks for it by name (SDL_VIDEODRIVER, as the tests do).
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    no_display_ = true;
+    return "no display (only SDL's " + driver + " driver)";
+  }
 
   const WindowPlace& place = options.place;
   int height = place.height;
