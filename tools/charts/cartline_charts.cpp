@@ -78,6 +78,9 @@ struct Series {
   const char* label;
   std::function<double(const SimSample&)> value;
   PLINT colour;
+  // The fleet's cart count runs along the warehouse level (the warehouse sets the cart limit): drawn
+  // first and wide, it shows on both sides of the line over it.
+  double width = 2;
 };
 
 struct Chart {
@@ -168,9 +171,7 @@ void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::str
   std::vector<PLFLT> widths;
   for (size_t i = 0; i < ys.size(); ++i) {
     plcol0(chart.series[i].colour);
-    // The first line is drawn wide under the others: the fleet's cart count runs along the warehouse
-    // level (the warehouse sets the cart limit), and would hide under it.
-    const double width = i == 0 && ys.size() > 1 ? 6 : 2;
+    const double width = chart.series[i].width;
     plwidth(width);
     plline(static_cast<PLINT>(x.size()), x.data(), ys[i].data());
     texts.push_back(chart.series[i].label);
@@ -208,7 +209,7 @@ std::string DrawCharts(const std::vector<SimSample>& samples, const std::filesys
        "矿车与等级",
        "数量与等级（对数）",
        true,
-       {{"矿车总数", [](const SimSample& s) { return s.carts; }, 2},
+       {{"矿车总数", [](const SimSample& s) { return s.carts; }, 2, 6},
         {"最高矿车等级", [](const SimSample& s) { return s.cart_level; }, 3},
         {"仓库等级", [](const SimSample& s) { return s.warehouse_level; }, 4},
         {"商人等级", [](const SimSample& s) { return s.merchant_level; }, 5}}},
