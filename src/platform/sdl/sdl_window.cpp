@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/dev_log.h"
 
@@ -117,13 +118,20 @@ std::string SdlWindow::Open(Options options) {
   return {};
 }
 
+// The window's place as it is asked for when it opens: window managers put their frame there, so the
+// frame's top and left edges are taken off the place of the window's inside (else every start would
+// open it a title bar lower).
+std::pair<int, int> SdlWindow::FramePosition() const {
+  int x = 0, y = 0, top = 0, left = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  return {x - left, y - top};
+}
+
 void SdlWindow::RememberWindowed() {
   if (fullscreen()) return;
-  int x = 0, y = 0;
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
-  SDL_GetWindowPosition(window_, &x, &y);
-  windowed_.x = x;
-  windowed_.y = y;
+  std::tie(windowed_.x, windowed_.y) = FramePosition();
 }
 
 bool SdlWindow::fullscreen() const {
@@ -142,11 +150,8 @@ void SdlWindow::SetFullscreen(bool on) {
 WindowPlace SdlWindow::Place() const {
   WindowPlace place = windowed_;
   if (window_ && !fullscreen()) {
-    int x = 0, y = 0;
     SDL_GetWindowSize(window_, &place.width, &place.height);
-    SDL_GetWindowPosition(window_, &x, &y);
-    place.x = x;
-    place.y = y;
+    std::tie(place.x, place.y) = FramePosition();
   }
   place.fullscreen = fullscreen();
   return place;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -79,6 +80,7 @@ class SdlWindow {
  private:
   void UpdateGeometry();
   void RememberWindowed();
+  std::pair<int, int> FramePosition() const;
 
   sdlfront::Libraries libraries_;
   bool video_ = false;
