@@ -48,8 +48,7 @@ Run Play(const std::vector<std::string>& args) {
   if (pid == 0) {
     // The game's log goes to its own file in the data folder; its standard error would only clutter
     // the figures.
-    freopen("/dev/null", "w", stderr);
-    freopen("/dev/null", "w", stdout);
+    if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(127);
     execv(argv[0], argv.data());
     _exit(127);
   }

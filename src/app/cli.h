@@ -1,5 +1,5 @@
 #pragma once
-// The command line: the game itself, `state` (the saved game as JSON) and `economy` (balance sheets).
+// The command line: the game itself and its subcommands (state, economy, simulate, export, import, path).
 #include <iosfwd>
 
 // Runs the program as the command line asks and answers its exit status: 0 done, 1 a failure

@@ -8,6 +8,9 @@
 
 #include "platform/device.h"
 
+// The game's name, as its window, its message boxes and its log give it.
+inline constexpr char kGameName[] = "矿车远征";
+
 // The UI engine with the game's panel classes, and the canvas with its layers. Start-up opens the
 // first screen only when this has been done.
 void SetUpGameUi();

@@ -19,15 +19,20 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_support.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window_place.h"
 #include "platform/wall_clock.h"
 #include "platform/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/info_box.h"
+#include "ui/keyboard_navigation.h"
 #include "ui/mod_singleton.h"
 #include "ui/panel_base.h"
 #include "ui/ui_context.h"
 #include "ui/ui_manager.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -98,7 +103,24 @@ void LogWindowFigures(const FramePacer& pacer, const SdlRenderer& renderer,
       use.text_pixel_bytes / kMb, use.copy_bytes / kMb, use.kept_frame_bytes / kMb);
 }
 
+// The remembered place, then what the command line asks for.
+WindowPlace StartingPlace(const GameOptions& options) {
+  WindowPlace place = LoadWindowPlace(WindowPlaceFile()).value_or(WindowPlace{});
+  if (options.window) {
+    place.width = options.window->first;
+    place.height = options.window->second;
+  }
+  if (options.fullscreen) place.fullscreen = true;
+  return place;
+}
+
 }  // namespace
+
+int FailedStart(const std::string& line, bool windowed, std::ostream& err) {
+  err << "cartline: " << line << '\n';
+  if (windowed) sdlfront::ShowErrorBox(kGameName, line);
+  return 1;
+}
 
 void OpenTheGame(Main& game, bool agree) {
   if (agree) AgreeForThePlayer();
@@ -169,7 +191,10 @@ WindowedGame::~WindowedGame() {
 std::string WindowedGame::Open() {
   // No ad library on a desktop or in a browser: the stand-in plays the videos there too.
   Hooks().headless_ads.answer = options_.ads;
-  if (std::string problem = window_.Open(); !problem.empty()) return problem;
+  SdlWindow::Options open;
+  open.title = kGameName;
+  open.place = StartingPlace(options_);
+  if (std::string problem = window_.Open(open); !problem.empty()) return problem;
   UiEngine& engine = Engine();
   engine.SetTextMeasurer(window_.renderer().MakeTextMeasurer());
   engine.SetRenderer(&window_.renderer());
@@ -180,6 +205,8 @@ std::string WindowedGame::Open() {
   game_ = std::make_unique<Main>(device_);
   window_.input().callbacks.quit = [] { Loop().RequestQuit(); };
   window_.input().callbacks.back = [] { Back(); };
+  window_.input().callbacks.confirm = [this] { keys_.Confirm(); };
+  window_.input().callbacks.next_button = [this](bool backwards) { keys_.MoveFocus(backwards); };
   window_.input().callbacks.pause = [this] { Pause(); };
   window_.input().callbacks.resume = [this] { Resume(); };
   OpenTheGame(*game_, options_.agree);
@@ -205,6 +232,9 @@ void WindowedGame::Resume() {
 
 bool WindowedGame::Close() {
   bool saved = game_->OnQuit();
+  if (fs::path place = WindowPlaceFile(); !place.empty() && !SaveWindowPlace(place, window_.Place())) {
+    devlog::Warn("window: cannot keep its size and place in {}", place.string());
+  }
   devlog::Info("矿车远征 closed after {:.1f} s", Loop().Now());
   return saved;
 }
@@ -212,8 +242,18 @@ bool WindowedGame::Close() {
 int RunWindowed(const GameOptions& options, std::ostream& err) {
   WindowedGame session(options);
   if (std::string problem = session.Open(); !problem.empty()) {
-    err << "cartline: cannot open a window: " << problem << " (--headless runs without one)\n";
-    return 1;
+    if (session.window().no_display()) {
+      err << "cartline: no display; use --headless\n";
+      return 1;
+    }
+    return FailedStart("cannot open a window: " + problem + " (--headless runs without one)", true, err);
+  }
+  // Without a Chinese font every text of the game would be blank.
+  if (sdlfront::FindFontFile().empty()) {
+    return FailedStart(
+        "no font with Chinese characters found; install fonts-wqy-microhei or set CARTLINE_FONT "
+        "to a font file",
+        true, err);
   }
   CatchStopSignals();
   auto started = std::chrono::steady_clock::now();

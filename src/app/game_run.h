@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ads.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_window.h"
+#include "ui/keyboard_navigation.h"
 
 struct GameOptions {
   std::string data_dir;
@@ -22,7 +24,14 @@ struct GameOptions {
   AdAnswer ads = AdAnswer::Reward;  // what the ad stand-in answers
   bool agree = false;               // press 同意 on the privacy policy for the player (tools, automation)
   double fps = 0;                   // a window's frames a second at most; 0: the display's rate
+  bool verbose = false;             // the log's information lines on the terminal too
+  bool fullscreen = false;          // start in full screen
+  std::optional<std::pair<int, int>> window;  // the window's size, instead of the remembered one
 };
+
+// A start-up that cannot go on: its one line on err and, for a game in a window (started from the
+// desktop's menu, where no terminal shows that line), in a message box too. Answers the exit status 1.
+int FailedStart(const std::string& line, bool windowed, std::ostream& err);
 
 // The set-up every command that reads saves shares: the clock pinned to game time from that moment
 // (when given), the seed (when given) and the save folder, writable or not.
@@ -64,6 +73,7 @@ class WindowedGame {
   SdlDevice device_;
   SdlWindow window_;
   SdlAudio* sound_ = nullptr;
+  KeyboardNavigation keys_;  // Return, Space and Tab on the front box or window
   std::unique_ptr<Main> game_;
   std::unique_ptr<WindowLoop> frames_;
 };

@@ -17,6 +17,7 @@
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"
+#include "ui/keyboard_navigation.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -200,6 +201,7 @@ double Number(const std::string& text) {
 struct Session {
   const ScriptHooks& hooks;
   std::uint64_t log_mark = 0;  // the developer log's lines from here on are the script's
+  KeyboardNavigation keys;     // where the keyboard's focus is
 };
 
 // A year of game time: a longer wait is a typing error, not a test (it would run for days).
@@ -246,6 +248,17 @@ void Agree(const ScriptHooks& hooks) {
   if (hooks.game_started()) return;
   Click(kAgreeButton);
   if (!RunFramesUntil(hooks.game_started, hooks)) throw Failure("the game did not start after agreeing");
+}
+
+// A key as the window takes it from the keyboard while no field has the focus.
+void PressKey(const std::string& key, KeyboardNavigation& keys) {
+  if (key == "return" || key == "space") {
+    keys.Confirm();
+  } else if (key == "tab" || key == "shift-tab") {
+    keys.MoveFocus(key == "shift-tab");
+  } else {
+    throw Failure("\"" + key + "\" is not a key (return, space, tab or shift-tab)");
+  }
 }
 
 // Runs one command; answers false for quit.
@@ -307,6 +320,8 @@ bool Run(const std::string& line, Session& session) {
   } else if (command == "screenshot") {
     if (!hooks.screenshot) throw Failure("no renderer is available in this build");
     if (std::string error = hooks.screenshot(Need(rest, "FILE")); !error.empty()) throw Failure(error);
+  } else if (command == "key") {
+    PressKey(Need(rest, "KEY"), session.keys);
   } else if (command == "quit") {
     return false;
   } else {
@@ -383,7 +398,7 @@ Json DumpUi() {
 
 int RunScript(std::istream& script, std::ostream& err, const ScriptHooks& hooks) {
   bool was_capturing = devlog::Capturing();
-  Session session{hooks, devlog::CaptureMark()};
+  Session session{hooks, devlog::CaptureMark(), {}};
   std::string line;
   int number = 0;
   int status = 0;

@@ -21,6 +21,8 @@
 //                            boxes log "信息框: <text>", floating texts "飘字: <text>")
 //   ads MODE                 what the ad stand-in answers from now on: reward, close, play-fail or
 //                            load-fail (the command line's --ads sets the first one; default reward)
+//   key KEY                  a key of the window's keyboard: return or space (the focused or default
+//                            button of the front box or window), tab or shift-tab (the focus)
 //   dump-ui FILE             the object tree as JSON, with "counts": live timers, tweens, event
 //                            handlers and objects
 //   dump-state FILE          the records, as `cartline state` prints them

@@ -1,5 +1,7 @@
 #include "app/simulate.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,7 +16,7 @@
 #include "app/game_main.h"
 #include "app/game_run.h"
 #include "app/sim_bot.h"
-#include "app/sim_charts.h"
+#include "platform/assets.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
@@ -122,6 +124,35 @@ class ProgressLine {
   double last_ = -1;
 };
 
+// The chart drawer is a program of the tools package, so that the game itself needs no plotting library.
+// It reads the timeline in the folder and writes its charts there. Answers the charts written, or says
+// on err why there are none.
+std::vector<fs::path> DrawCharts(const fs::path& folder, std::ostream& err) {
+  const fs::path helper = assets::FindHelper(assets::ExecutablePath(), "cartline-charts");
+  if (helper.empty()) {
+    err << "cartline: wrote the CSV files only: the charts need the tools (package cartline-tools, "
+           "program cartline-charts)\n";
+    return {};
+  }
+  std::string program = helper.string(), where = folder.string();
+  char* argv[] = {program.data(), where.data(), nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0 ||
+      waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    err << "cartline: " << program << " drew no charts\n";  // it said why on standard error
+    return {};
+  }
+  std::vector<fs::path> charts;
+  for (const char* name : {"gold", "mountains", "fleet"}) {
+    for (const char* kind : {".png", ".svg"}) {
+      if (fs::exists(folder / (std::string(name) + kind)))
+        charts.push_back(folder / (std::string(name) + kind));
+    }
+  }
+  return charts;
+}
+
 struct Cleared {
   std::int32_t mountain = 0;
   double at = 0;
@@ -171,16 +202,12 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
 
   std::ofstream timeline(outDir / "timeline.csv");
   timeline << TimelineHeader() << '\n';
-  std::vector<SimSample> samples;
   std::vector<Cleared> cleared;
   GreedyBot bot;
   const bool greedy = o.policy == "greedy";
   const double total = o.hours * 3600;
   const double start = Loop().Now();
-  auto sample = [&](double mark) {
-    timeline << TimelineRow(mark) << '\n';
-    samples.push_back(TakeSample(mark));
-  };
+  auto sample = [&](double mark) { timeline << TimelineRow(mark) << '\n'; };
   sample(0);
   // Every frame, the bot's own included, is watched: a row falls on each mark (in the first frame at
   // or after it, before the bot's turn there), and a mountain's clearing on its frame.
@@ -224,9 +251,9 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     mountains << c.mountain << ',' << (s ? s->山体名称 : "") << ',' << std::llround(c.at) << '\n';
   }
   mountains.close();
+  std::vector<fs::path> written = {outDir / "timeline.csv", outDir / "mountains.csv"};
   if (o.charts) {
-    if (std::string problem = DrawCharts(samples, outDir); !problem.empty())
-      err << "cartline: " << problem << '\n';
+    for (const fs::path& chart : DrawCharts(outDir, err)) written.push_back(chart);
   }
 
   out << "模拟 " << o.hours << " 游戏小时 (" << o.policy << ")，用时 " << std::fixed << std::setprecision(1)
@@ -246,7 +273,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
         << bot.tally().refusals << " 次\n";
     for (const std::string& what : bot.tally().refused) out << "  被拒：" << what << '\n';
   }
-  out << "结果：" << (outDir / "timeline.csv").string() << ", " << (outDir / "mountains.csv").string()
-      << '\n';
+  out << "结果：";
+  for (size_t i = 0; i < written.size(); ++i) out << (i ? ", " : "") << written[i].string();
+  out << '\n';
   return 0;
 }

@@ -68,8 +68,16 @@ std::optional<std::string> ReadText(const fs::path& relative) {
   return s.str();
 }
 
+fs::path InstalledDataFromProgram() {
+#ifdef CARTLINE_DATA_FROM_PROGRAM
+  return CARTLINE_DATA_FROM_PROGRAM;
+#else
+  return "../share/games/cartline";
+#endif
+}
+
 Folders Locate(const fs::path& exe, const fs::path& buildDir, const Folders& build) {
-  fs::path installed = exe.parent_path().parent_path() / "share" / "cartline";
+  fs::path installed = (exe.parent_path() / InstalledDataFromProgram()).lexically_normal();
   if (fs::is_directory(installed)) return {installed, installed};
   if (SameFolder(exe.parent_path(), buildDir)) return build;
   return {installed, installed};
@@ -85,6 +93,18 @@ std::optional<std::string> FindMissing(const Folders& folders) {
     }
   }
   return MissingGenerated(folders.generated);
+}
+
+fs::path FindHelper(const fs::path& exe, const std::string& name) {
+#ifdef CARTLINE_HELPERS_FROM_PROGRAM
+  const fs::path installed = CARTLINE_HELPERS_FROM_PROGRAM;
+#else
+  const fs::path installed = "../lib/cartline";
+#endif
+  for (const fs::path& candidate : {exe.parent_path() / name, exe.parent_path() / installed / name}) {
+    if (!exe.empty() && fs::is_regular_file(candidate)) return candidate.lexically_normal();
+  }
+  return {};
 }
 
 fs::path ExecutablePath() {

@@ -1,14 +1,12 @@
 #include "platform/dev_log.h"
 
-#include <fcntl.h>
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
 
 namespace devlog {
@@ -30,45 +28,6 @@ class CaptureSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex>
   void flush_() override {}
 };
 
-// The log file, opened without following a link at the folder or at the file: a "logs" folder or a
-// "cartline.log" that is a link (to a file outside the data folder, say) is refused, as the save files
-// refuse theirs, and the game logs to standard error only.
-class NoLinkFileSink : public spdlog::sinks::base_sink<std::mutex> {
- public:
-  explicit NoLinkFileSink(int fd) : fd_(fd) {}
-  ~NoLinkFileSink() override { ::close(fd_); }
-
-  static std::shared_ptr<NoLinkFileSink> Open(const std::filesystem::path& folder, const char* name) {
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return nullptr;
-    int fd = ::openat(dir, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    ::close(dir);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // a pipe or a device is no log file
-      ::close(fd);
-      return nullptr;
-    }
-    return std::make_shared<NoLinkFileSink>(fd);
-  }
-
- protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override {
-    spdlog::memory_buf_t line;
-    formatter_->format(msg, line);
-    for (size_t done = 0; done < line.size();) {
-      ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;  // a full disk loses log lines, never the game
-      done += static_cast<size_t>(n);
-    }
-  }
-  void flush_() override {}
-
- private:
-  int fd_;
-};
-
 std::shared_ptr<CaptureSink>& Capture() {
   static auto sink = std::make_shared<CaptureSink>();
   return sink;
@@ -79,23 +38,49 @@ std::shared_ptr<spdlog::logger>& Logger() {
   return logger;
 }
 
+// The log file: cartline.log, and when it reaches its size the older lines in cartline.1.log …
+// cartline.<kLogFiles - 1>.log, the oldest dropped. None when the folder cannot take it: no log file
+// is no reason to stop the game, and standard error still has the warnings and errors.
+constexpr std::size_t kLogFileBytes = 1024 * 1024;
+constexpr std::size_t kLogFiles = 3;
+
+// A path that is there and is not a plain file or folder of its own: a link (to a file outside the
+// data folder, say), a pipe or a device. The log refuses to write through such a path, as the save
+// files do.
+bool Foreign(const std::filesystem::path& path, bool folder) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return false;  // not there: made as a plain one
+  return folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode);
+}
+
+spdlog::sink_ptr OpenLogFile(const std::filesystem::path& logDir, bool& refused) {
+  refused = Foreign(logDir, true);
+  for (std::size_t i = 0; i < kLogFiles && !refused; ++i) {
+    refused = Foreign(logDir / (i == 0 ? "cartline.log" : fmt::format("cartline.{}.log", i)), false);
+  }
+  if (refused) return nullptr;
+  std::error_code ec;
+  std::filesystem::create_directories(logDir, ec);
+  try {
+    return std::make_shared<spdlog::sinks::rotating_file_sink_mt>((logDir / "cartline.log").string(),
+                                                                  kLogFileBytes, kLogFiles - 1);
+  } catch (const spdlog::spdlog_ex&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::level_enum stderrLevel) {
   std::vector<spdlog::sink_ptr> sinks;
-  std::optional<std::filesystem::path> refused;
   auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   err->set_level(stderrLevel);
   sinks.push_back(err);
+  bool refused = false;
   if (logDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(*logDir, ec);
-    // No log file is no reason to stop the game; standard error still has every line.
-    if (auto file = NoLinkFileSink::Open(*logDir, "cartline.log")) {
+    if (spdlog::sink_ptr file = OpenLogFile(*logDir, refused)) {
       file->set_level(spdlog::level::debug);
       sinks.push_back(file);
-    } else {
-      refused = *logDir / "cartline.log";
     }
   }
   sinks.push_back(Capture());
@@ -103,7 +88,7 @@ void Init(const std::optional<std::filesystem::path>& logDir, spdlog::level::lev
   logger->set_level(spdlog::level::debug);
   logger->flush_on(spdlog::level::info);
   Logger() = logger;
-  if (refused) logger->warn("无法打开开发日志 {} (是链接, 或不是普通文件)", refused->string());
+  if (refused) logger->warn("无法打开开发日志 {} (是链接, 或不是普通文件)", (*logDir / "cartline.log").string());
 }
 
 spdlog::logger& Get() {

@@ -1,5 +1,6 @@
 #pragma once
-// The developer log: a file under <data-dir>/logs/ and standard error. Bug reports and tests read it,
+// The developer log: a file under <data-dir>/logs/ (cartline.log, rotated at 1 MB into two older files)
+// and standard error, which by default gets only warnings and errors. Bug reports and tests read it,
 // so the game's own lines ("信息框: …", "仓库数据读取错误!") go here verbatim.
 #include <spdlog/spdlog.h>
 

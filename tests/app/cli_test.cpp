@@ -37,6 +37,13 @@ TEST_F(CliTest, BadArgumentsGetOneClearLineAndStatusTwo) {
                                           "economy carts --levels ,",
                                           "economy mountains --levels 3",
                                           "--run-for -5",
+                                          "--run-for -1",
+                                          "--seed -1",
+                                          "--seed 18446744073709551616",
+                                          "state --seed -3",
+                                          "--window 100x100",
+                                          "--window 400",
+                                          "--window x700",
                                           "--ads skip",
                                           "--ads"};
   for (const auto& args : cases) {
@@ -44,7 +51,15 @@ TEST_F(CliTest, BadArgumentsGetOneClearLineAndStatusTwo) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
     EXPECT_TRUE(run.err.starts_with("cartline: ")) << args << ": " << run.err;
+    // A short line that names the value, not the range's largest double.
+    EXPECT_LT(run.err.size(), 140u) << args << ": " << run.err;
   }
+  // The largest seed is still one, and -V is the version.
+  EXPECT_EQ(Cartline("--headless --run-for 0 --seed 18446744073709551615 --data-dir " + dir_.string()).status,
+            0);
+  Outcome version = Cartline("-V");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("cartline ")) << version.out;
 }
 
 TEST_F(CliTest, ADataFolderThatCannotBeWrittenStopsWithStatusOneAndLeavesNothing) {

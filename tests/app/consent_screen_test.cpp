@@ -43,7 +43,7 @@ class ConsentScreenTest : public SavedGameScriptTest {
   }
   Outcome Run(const std::string& args) {
     return ::Cartline(
-        "--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() + " " + args, dir_,
+        "--headless --verbose --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() + " " + args, dir_,
         dir_);
   }
   std::string Log() const {

@@ -21,7 +21,7 @@ class FirstScreenTest : public ProgramTest {
 
   Outcome Play(const std::string& script) {
     std::ofstream(dir_ / "play.txt") << script;
-    return Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
+    return Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
                     " --script " + (dir_ / "play.txt").string());
   }
   Json Load(const std::string& name) {

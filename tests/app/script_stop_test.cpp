@@ -30,14 +30,14 @@ TEST_F(ScriptStopTest, AScreenshotIntoAMissingFolderFailsAndMakesNoFolder) {
 
 TEST_F(ScriptStopTest, ATerminateSignalEndsALongWaitAndTheGameIsSaved) {
   std::ofstream(dir_ / "play.txt") << "agree\nwait 10000000\n";
-  const std::string command = std::string(CARTLINE_BINARY) + " --headless --seed 1 --clock 1800000000" +
-                              " --data-dir " + (dir_ / "saves").string() + " --script " +
-                              (dir_ / "play.txt").string() + " 2>" + (dir_ / "err.txt").string() +
-                              " & pid=$!;"
-                              // Signalled once the wait has begun: the welcome box comes at 2 s of it.
-                              " for i in $(seq 200); do grep -q 信息框 " +
-                              (dir_ / "err.txt").string() +
-                              " && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo $?";
+  const std::string command =
+      std::string(CARTLINE_BINARY) + " --headless --verbose --seed 1 --clock 1800000000" + " --data-dir " +
+      (dir_ / "saves").string() + " --script " + (dir_ / "play.txt").string() + " 2>" +
+      (dir_ / "err.txt").string() +
+      " & pid=$!;"
+      // Signalled once the wait has begun: the welcome box comes at 2 s of it.
+      " for i in $(seq 200); do grep -q 信息框 " +
+      (dir_ / "err.txt").string() + " && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo $?";
   auto started = std::chrono::steady_clock::now();
   FILE* pipe = popen(command.c_str(), "r");
   char status[16] = {0};

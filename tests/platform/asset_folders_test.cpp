@@ -42,21 +42,21 @@ TEST_F(AssetFoldersTest, TheInstalledFolderWinsAndTheBuildServesOnlyItsOwnProgra
   const fs::path build = root_ / "build";
   const assets::Folders buildFolders{root_ / "src/assets", build / "assets-generated"};
   fs::create_directories(build);
-  fs::create_directories(root_ / "usr/bin");
-  fs::create_directories(root_ / "usr/share/cartline");
-  fs::create_directories(root_ / "opt/bin");
+  fs::create_directories(root_ / "usr/games");
+  fs::create_directories(root_ / "usr/share/games/cartline");
+  fs::create_directories(root_ / "opt/games");
   struct Case {
     fs::path exe;
     fs::path data, generated;
   };
   const Case cases[] = {
-      {root_ / "usr/bin/cartline", root_ / "usr/share/cartline", root_ / "usr/share/cartline"},
+      {root_ / "usr/games/cartline", root_ / "usr/share/games/cartline", root_ / "usr/share/games/cartline"},
       {build / "cartline", buildFolders.data, buildFolders.generated},
       // A copy outside both: the installed place it would need, so that the error can name it.
-      {root_ / "opt/bin/cartline", root_ / "opt/share/cartline", root_ / "opt/share/cartline"},
+      {root_ / "opt/games/cartline", root_ / "opt/share/games/cartline", root_ / "opt/share/games/cartline"},
       // The build folder's name alone does not make a program the build's.
-      {root_ / "elsewhere/build/cartline", root_ / "elsewhere/share/cartline",
-       root_ / "elsewhere/share/cartline"},
+      {root_ / "elsewhere/build/cartline", root_ / "elsewhere/share/games/cartline",
+       root_ / "elsewhere/share/games/cartline"},
   };
   for (const Case& c : cases) {
     assets::Folders got = assets::Locate(c.exe, build, buildFolders);
@@ -64,7 +64,7 @@ TEST_F(AssetFoldersTest, TheInstalledFolderWinsAndTheBuildServesOnlyItsOwnProgra
     EXPECT_EQ(got.generated, c.generated) << c.exe;
   }
   // No build folder known (a phone build): only the installed place.
-  EXPECT_EQ(assets::Locate(build / "cartline", {}, buildFolders).data, root_ / "share/cartline");
+  EXPECT_EQ(assets::Locate(build / "cartline", {}, buildFolders).data, root_ / "share/games/cartline");
 }
 
 TEST_F(AssetFoldersTest, ACompleteFolderPassesAndEachMissingPieceIsNamed) {

@@ -190,6 +190,32 @@ TEST_F(SdlInputTest, TypingGoesToTheFocusedFieldWithTheKeyboardShown) {
   EXPECT_EQ(log_, (std::vector<std::string>{"keyboard", "no keyboard"}));
 }
 
+TEST_F(SdlInputTest, ReturnSpaceAndTabGoToTheFrontWindowUnlessAFieldIsBeingTyped) {
+  std::vector<std::string> keys;
+  input_.callbacks.confirm = [&] { keys.push_back("confirm"); };
+  input_.callbacks.next_button = [&](bool backwards) { keys.push_back(backwards ? "previous" : "next"); };
+  SDL_Event shift_tab = Key(SDL_SCANCODE_TAB);
+  shift_tab.key.keysym.mod = KMOD_LSHIFT;
+  for (const SDL_Event& e : {Key(SDL_SCANCODE_RETURN), Key(SDL_SCANCODE_KP_ENTER), Key(SDL_SCANCODE_SPACE),
+                             Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_TAB), shift_tab}) {
+    Send(e);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"confirm", "confirm", "confirm", "next", "previous"}));
+
+  // While a field is being typed, Return ends its edit and the others are the field's.
+  Node* node = Box(canvas_, "InputField", {100, 100, 300, 60});
+  node->AddChild("Text")->AddComponent<Text>();
+  auto* field = node->AddComponent<InputField>();
+  bool ended = false;
+  field->on_end_edit.push_back([&](const std::string&) { ended = true; });
+  field->Focus();
+  keys.clear();
+  for (const SDL_Event& e : {Key(SDL_SCANCODE_SPACE), Key(SDL_SCANCODE_TAB), Key(SDL_SCANCODE_RETURN)})
+    Send(e);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(ended);
+}
+
 TEST_F(SdlInputTest, BackKeyAndTheAppsLifeReachTheirCallbacksOnce) {
   Send(Key(SDL_SCANCODE_ESCAPE));
   Send(Key(SDL_SCANCODE_ESCAPE, true));  // held down: not again
@@ -290,7 +316,8 @@ class SdlWindowTest : public EngineTest {
 TEST_F(SdlWindowTest, OpensDrawsAndPumpsItsEvents) {
   SdlWindow window;
   SdlWindow::Options options;
-  options.height = 640;
+  options.title = "矿车远征";
+  options.place.height = 640;
   ASSERT_EQ(window.Open(options), "");
   EXPECT_STREQ(SDL_GetWindowTitle(window.window()), "矿车远征");
   Uint32 flags = SDL_GetWindowFlags(window.window());
@@ -323,9 +350,12 @@ TEST_F(SdlWindowTest, OpensDrawsAndPumpsItsEvents) {
   EXPECT_EQ(window.renderer().scaler().scale, 0.5f);
   EXPECT_EQ(window.renderer().text_renders(), 1u);
 
+  // A desktop's screen saver and lock stay the user's, whatever the game asks of the device (the
+  // phone's keep-awake is the phone's alone).
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
   SdlDevice device;
   device.SetScreenSleepTimeout(-1);
-  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
   device.SetScreenSleepTimeout(30);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 
@@ -354,7 +384,7 @@ std::vector<Uint32> Shown(const SdlWindow& window) {
 TEST_F(SdlWindowTest, DrawsOnlyWhatChangedAndEndsAsAWholeFrameWould) {
   SdlWindow window;
   SdlWindow::Options options;
-  options.height = 640;
+  options.place.height = 640;
   ASSERT_EQ(window.Open(options), "");
   engine.SetTextMeasurer(window.renderer().MakeTextMeasurer());
   engine.SetRenderer(&window.renderer());

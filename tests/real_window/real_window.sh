@@ -16,6 +16,8 @@ out=$3
 start_flags=(--agree)
 
 work=$(mktemp -d)
+# The window's remembered size and place stay in this run's own folder, not the user's.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -56,7 +58,7 @@ export DISPLAY=":$(cat "$work/display")"
 # bytes whose allocating library is gone by the leak check, so no suppression can name them: leak
 # reports are off for this one program; address and undefined-behaviour checks stay on, and every
 # other test still checks our code for leaks.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$game" "${start_flags[@]}" --seed 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$game" "${start_flags[@]}" --verbose --seed 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT

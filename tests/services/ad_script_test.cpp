@@ -22,8 +22,8 @@ TEST(AdScriptTest, EachPressOfTheGoldBoostPaysExactlyOnceOnRewardAndOnPlayFailur
   const fs::path dir = fs::temp_directory_path() / ("cartline-ads-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir / "saves");
   const fs::path script = fs::path(__FILE__).parent_path() / "scripts" / "ad_reward_once.txt";
-  Outcome run = Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir / "saves").string() +
-                             " --script " + script.string(),
+  Outcome run = Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " +
+                             (dir / "saves").string() + " --script " + script.string(),
                          dir);
   fs::remove_all(dir);
   ASSERT_EQ(run.status, 0) << run.err;

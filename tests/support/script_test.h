@@ -44,7 +44,7 @@ class SavedGameScriptTest : public ProgramTest {
   Outcome PlayText(std::string script, const std::string& extra = "") {
     for (size_t at; (at = script.find("$OUT")) != std::string::npos;) script.replace(at, 4, dir_.string());
     std::ofstream(dir_ / "play.txt") << script;
-    return ::Cartline("--headless --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
+    return ::Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " + (dir_ / "saves").string() +
                           " --script " + (dir_ / "play.txt").string() + " " + extra,
                       dir_, dir_);
   }

@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +25,17 @@ std::string Reason(const char* error) {
     if (*c >= ' ' && *c <= '~') out += *c;
   }
   return out.empty() ? "no reason given" : out;
+}
+// Whether this is a desktop without any sound card (a server, a container, a virtual machine). There
+// ALSA would fill standard error with its own complaints, so only the sound servers are asked.
+bool NoSoundCard() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::ifstream in("/proc/asound/cards");
+  std::string cards{std::istreambuf_iterator<char>(in), {}};
+  return cards.empty() || cards.find("no soundcards") != std::string::npos;
+#else
+  return false;
+#endif
 }
 }  // namespace
 
@@ -156,8 +170,10 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
   if (mixer_->open) return true;
+  no_card_ = NoSoundCard() && !std::getenv("SDL_AUDIODRIVER");
+  if (no_card_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error_ = "no sound output: " + Reason(SDL_GetError());
+    error_ = no_card_ ? "no sound card" : "no sound output: " + Reason(SDL_GetError());
     return false;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -224,6 +240,11 @@ int SdlAudioChannel(const AudioSource& source) {
 std::unique_ptr<AudioDevice> MakeAudioDevice(std::filesystem::path folder) {
   auto audio = std::make_unique<SdlAudio>(std::move(folder));
   if (audio->Open()) return audio;
-  devlog::Warn("audio: {}; playing without sound", audio->error());
+  // Without a sound card that is how the machine is, not a fault worth a line on the terminal.
+  if (audio->no_sound_card()) {
+    devlog::Info("audio: {}; playing without sound", audio->error());
+  } else {
+    devlog::Warn("audio: {}; playing without sound", audio->error());
+  }
   return std::make_unique<NullAudio>();
 }

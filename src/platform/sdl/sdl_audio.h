@@ -26,6 +26,8 @@ class SdlAudio : public AudioDevice {
   bool Open();
   bool is_open() const;
   const std::string& error() const { return error_; }
+  // Whether the machine has no sound card at all (then only the sound servers were tried).
+  bool no_sound_card() const { return no_card_; }
 
   std::unique_ptr<AudioSource> CreateSource() override;
   std::optional<AudioClip> LoadClip(const std::string& path) override;
@@ -39,6 +41,7 @@ class SdlAudio : public AudioDevice {
  private:
   std::filesystem::path folder_;
   std::string error_;
+  bool no_card_ = false;
   std::shared_ptr<Mixer> mixer_;  // also held by the sources, which may outlive the device
 };
 

@@ -9,6 +9,8 @@
 #include "platform/dev_log.h"
 
 void SdlDevice::SetScreenSleepTimeout(int seconds) {
+  // Only a phone keeps its screen on for the game: a desktop's screen saver and lock stay the user's.
+  if (!IsAndroid()) return;
   if (seconds < 0) {
     SDL_DisableScreenSaver();
   } else {

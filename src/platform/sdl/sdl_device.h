@@ -10,8 +10,8 @@
 
 class SdlDevice : public Device {
  public:
-  // A negative time-out keeps the screen on (no screen saver while the game runs); any other lets it
-  // sleep again.
+  // On a phone a negative time-out keeps the screen on while the game runs and any other lets it sleep
+  // again; a desktop's screen saver and screen lock are left alone.
   void SetScreenSleepTimeout(int seconds) override;
   std::string PlatformName() const override;
   bool IsAndroid() const override;

@@ -69,7 +69,20 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
           break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-          if (!e.key.repeat) input.Submit();
+          if (e.key.repeat) break;
+          if (input.focused() || !callbacks.confirm) {
+            input.Submit();
+          } else {
+            callbacks.confirm();
+          }
+          break;
+        case SDL_SCANCODE_SPACE:
+          if (!e.key.repeat && !input.focused() && callbacks.confirm) callbacks.confirm();
+          break;
+        case SDL_SCANCODE_TAB:
+          if (!e.key.repeat && !input.focused() && callbacks.next_button) {
+            callbacks.next_button((e.key.keysym.mod & KMOD_SHIFT) != 0);
+          }
           break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:

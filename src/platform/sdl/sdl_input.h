@@ -1,10 +1,11 @@
 #pragma once
 // SDL's events for the engine's input system: the mouse, the wheel, touch, typing, Enter and Backspace,
-// the back key, and the app's life (quit, background and foreground), and whether the window shows at
-// all (minimised or unmapped, as on another workspace: the game runs on, drawing nothing). Positions go from
-// window coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the canvas
-// scaler to canvas units. One finger at a time drives the pointer; mouse events that SDL makes up from
-// touches (and touches made up from the mouse) are passed over, so that nothing is pressed twice.
+// the back key, the keys for the front window's buttons (Return, Space, Tab), the app's life (quit,
+// background and foreground), and whether the window shows at all (minimised or unmapped, as on another
+// workspace: the game runs on, drawing nothing). Positions go from window coordinates (the mouse) or
+// normalised ones (fingers) to drawable pixels, then through the canvas scaler to canvas units. One
+// finger at a time drives the pointer; mouse events that SDL makes up from touches (and touches made up
+// from the mouse) are passed over, so that nothing is pressed twice.
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -21,6 +22,9 @@ class SdlInput {
     std::function<void()> quit;    // the window closed, or the system ends the app (once)
     std::function<void()> pause;   // into the background (a phone's app; minimised, on a phone)
     std::function<void()> resume;  // back in the foreground
+    // Return or Space while no field has the focus (a field takes Return as the end of its edit).
+    std::function<void()> confirm = nullptr;
+    std::function<void(bool backwards)> next_button = nullptr;  // Tab, or Shift+Tab
   };
   Callbacks callbacks;
 

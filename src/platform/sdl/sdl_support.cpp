@@ -158,6 +158,10 @@ std::filesystem::path FindFontFile() {
   return {};
 }
 
+bool ShowErrorBox(const std::string& title, const std::string& line) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), line.c_str(), nullptr) == 0;
+}
+
 SDL_Surface* ToArgb(SDL_Surface* surface) {
   if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -45,6 +45,10 @@ std::filesystem::path FindFontFile();
 // The desktop font configuration's best match for Chinese text (empty where there is none).
 std::filesystem::path FontconfigChoice();
 
+// Shows one line in the desktop's error message box (with its own OK button) and waits until it is
+// closed; false where no box can be shown (no display).
+bool ShowErrorBox(const std::string& title, const std::string& line);
+
 // A surface in ARGB8888, the format pictures are drawn in; the one given is freed when converted.
 SDL_Surface* ToArgb(SDL_Surface* surface);
 

@@ -7,6 +7,8 @@
 // only what changed on the screen. It owns the SdlRenderer that draws into it and the SdlInput that
 // turns its events into the engine's input, and knows whether anything of it shows (not minimised,
 // unmapped or, where the X server says so, fully covered).
+// F11 toggles full screen (the canvas stays letterboxed in it); Place() is what to remember for next
+// time. On a desktop it leaves the screen saver and the screen lock alone.
 //
 //   SdlWindow window;
 //   if (auto error = window.Open(); !error.empty()) …
@@ -16,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -26,9 +30,18 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 
+// Where the window lies and how large it is, in window coordinates. The size is the last size it had
+// in a window, kept while it is in full screen.
+struct WindowPlace {
+  int width = 0;            // 0: from the height, in the canvas's shape
+  int height = 0;           // 0: most of the display's height
+  std::optional<int> x, y;  // none: centred
+  bool fullscreen = false;
+};
+
 struct SdlWindowOptions {
-  std::string title = "矿车远征";
-  int height = 0;  // in window coordinates; 0: most of the display's height
+  std::string title;  // the game's name
+  WindowPlace place;
   bool vsync = true;
   bool software = false;         // the software renderer even where an accelerated one exists
   std::filesystem::path folder;  // the generated pictures (the icon among them); empty: the default
@@ -46,6 +59,8 @@ class SdlWindow {
   // Opens the window and its renderer; answers the error, or empty.
   std::string Open(Options options = {});
   bool is_open() const { return window_ != nullptr; }
+  // Whether Open failed for want of any display (no X server or Wayland compositor to talk to).
+  bool no_display() const { return no_display_; }
 
   SDL_Window* window() const { return window_; }
   SdlRenderer& renderer() { return *renderer_; }
@@ -65,6 +80,11 @@ class SdlWindow {
   // For UiEngine::SetInputPump: every waiting event to the input system, then text input on or off.
   std::function<void(InputSystem&)> InputPump();
   void Pump(InputSystem& input);
+  // Full screen on the desktop (at the display's own resolution) or back into the window.
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  WindowPlace Place() const;
+
   // While the app is in the background: waits for events (delivering them) until it is resumed or
   // quits, without drawing.
   void WaitWhilePaused(InputSystem& input);
@@ -74,9 +94,12 @@ class SdlWindow {
   std::string OpenRenderer(const Options& options);
   void WatchCovering();
   void HandleSystemEvent(const SDL_Event& e);
+  void RememberWindowed();
+  std::pair<int, int> FramePosition() const;
 
   sdlfront::Libraries libraries_;
   bool video_ = false;
+  bool no_display_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
@@ -85,4 +108,5 @@ class SdlWindow {
   bool accelerated_ = false;
   bool vsync_ = false;
   bool covered_ = false;
+  WindowPlace windowed_;  // the window's place when last seen out of full screen
 };

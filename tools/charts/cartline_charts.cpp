@@ -1,21 +1,86 @@
-#include "app/sim_charts.h"
-
+// cartline-charts FOLDER: reads FOLDER/timeline.csv, as `cartline simulate` writes it, and draws gold
+// and stored ore (logarithmic), mountain progress, and the fleet and its levels over game time, each as
+// PNG and SVG in the same folder, with Chinese labels in the game's font. It knows the timeline's
+// columns by their names in the header, nothing of the game itself.
 #include <plplot.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-
-#include "state/all_stores.h"
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
+
+struct SimSample {
+  double hours = 0;
+  double gold = 0;
+  double stored = 0;
+  double progress = 0;  // the current mountain's number plus the dug share of it
+  double carts = 0;
+  double cart_level = 0;  // the highest cart level
+  double warehouse_level = 0;
+  double merchant_level = 0;
+};
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+// One sample per row; the carts of all types are summed and the highest cart level taken. Answers a
+// problem, or empty.
+std::string ReadTimeline(const std::filesystem::path& file, std::vector<SimSample>& samples) {
+  std::ifstream in(file);
+  if (!in) return "cannot read " + file.string();
+  std::string line;
+  if (!std::getline(in, line)) return file.string() + " is empty";
+  const std::vector<std::string> header = SplitCsv(line);
+  std::map<std::string, size_t> column;
+  for (size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
+  for (const char* name : {"game_seconds", "gold", "stored_ore", "mountain", "dug", "mountain_size",
+                           "warehouse_level", "merchant_level"}) {
+    if (!column.contains(name)) return file.string() + " has no column " + name;
+  }
+  for (int row = 2; std::getline(in, line); ++row) {
+    const std::vector<std::string> cells = SplitCsv(line);
+    if (cells.size() != header.size())
+      return file.string() + ": row " + std::to_string(row) + " is incomplete";
+    auto at = [&](const std::string& name) { return std::strtod(cells[column.at(name)].c_str(), nullptr); };
+    SimSample s;
+    s.hours = at("game_seconds") / 3600;
+    s.gold = at("gold");
+    s.stored = at("stored_ore");
+    s.progress = at("mountain");
+    if (double size = at("mountain_size"); size > 0) s.progress += std::min(1.0, at("dug") / size);
+    for (size_t i = 0; i < header.size(); ++i) {
+      const double value = std::strtod(cells[i].c_str(), nullptr);
+      if (header[i].starts_with("carts_")) s.carts += value;
+      if (header[i].starts_with("cart_level_")) s.cart_level = std::max(s.cart_level, value);
+    }
+    s.warehouse_level = at("warehouse_level");
+    s.merchant_level = at("merchant_level");
+    samples.push_back(s);
+  }
+  return samples.empty() ? file.string() + " has no rows" : "";
+}
 
 struct Series {
   const char* label;
   std::function<double(const SimSample&)> value;
   PLINT colour;
+  // The fleet's cart count runs along the warehouse level (the warehouse sets the cart limit): drawn
+  // first and wide, it shows on both sides of the line over it.
+  double width = 2;
 };
 
 struct Chart {
@@ -80,7 +145,8 @@ void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::str
   double xmax = x.empty() || x.back() <= 0 ? 1 : x.back();
   plcol0(1);
   pladv(0);
-  plvsta();
+  // The legend stands right of the plot, where it covers no line.
+  plvpor(0.09, 0.76, 0.12, 0.9);
   if (chart.log_y) {
     const int step = DecadesPerLabel(std::ceil(ymax) - std::floor(ymin));
     // The axis starts and ends on a labelled decade, with a minor tick on every decade between.
@@ -105,42 +171,25 @@ void DrawOne(const Chart& chart, const std::vector<SimSample>& s, const std::str
   std::vector<PLFLT> widths;
   for (size_t i = 0; i < ys.size(); ++i) {
     plcol0(chart.series[i].colour);
-    plwidth(2);
+    const double width = chart.series[i].width;
+    plwidth(width);
     plline(static_cast<PLINT>(x.size()), x.data(), ys[i].data());
     texts.push_back(chart.series[i].label);
     opts.push_back(PL_LEGEND_LINE);
     colours.push_back(chart.series[i].colour);
     styles.push_back(1);
-    widths.push_back(2);
+    widths.push_back(width);
   }
   PLFLT w = 0, h = 0;
   PLINT n = static_cast<PLINT>(texts.size());
   pllegend(&w, &h, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-           PL_POSITION_BOTTOM | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, n,
+           PL_POSITION_RIGHT | PL_POSITION_OUTSIDE | PL_POSITION_VIEWPORT, 0.02, 0, 0.1, 0, 1, 1, 0, 0, n,
            opts.data(), 1.0, 0.9, 2.0, 1.0, colours.data(), texts.data(), nullptr, nullptr, nullptr, nullptr,
            colours.data(), styles.data(), widths.data(), nullptr, nullptr, nullptr, nullptr);
   plend();
 }
 
-}  // namespace
-
-SimSample TakeSample(double gameSeconds) {
-  SimSample s;
-  s.hours = gameSeconds / 3600;
-  s.gold = 玩家().Date.金币Ex().convert_to<double>();
-  s.stored = 仓库().Date.已存容量Ex().convert_to<double>();
-  s.progress = 玩家().Date.当前山体ID;
-  if (const Zdy_山体信息* site = 山体().Fun_当前山体(); site && site->山体大小Ex > 0) {
-    s.progress += std::min(1.0, site->已挖取Ex.convert_to<double>() / site->山体大小Ex.convert_to<double>());
-  }
-  s.carts = 派遣().Fun_获取总矿车数量().convert_to<double>();
-  for (const auto& [id, t] : 矿车().Date)
-    s.cart_level = std::max(s.cart_level, static_cast<double>(t.矿车等级));
-  s.warehouse_level = static_cast<double>(仓库().Date.仓库等级);
-  s.merchant_level = static_cast<double>(商人().Date.商人等级);
-  return s;
-}
-
+// Answers a problem, or empty.
 std::string DrawCharts(const std::vector<SimSample>& samples, const std::filesystem::path& folder) {
   // The cairo driver draws text through Pango: the family names the game's Chinese font.
   setenv("PLPLOT_FREETYPE_SANS_FAMILY", "WenQuanYi Micro Hei", 0);
@@ -160,7 +209,7 @@ std::string DrawCharts(const std::vector<SimSample>& samples, const std::filesys
        "矿车与等级",
        "数量与等级（对数）",
        true,
-       {{"矿车总数", [](const SimSample& s) { return s.carts; }, 2},
+       {{"矿车总数", [](const SimSample& s) { return s.carts; }, 2, 6},
         {"最高矿车等级", [](const SimSample& s) { return s.cart_level; }, 3},
         {"仓库等级", [](const SimSample& s) { return s.warehouse_level; }, 4},
         {"商人等级", [](const SimSample& s) { return s.merchant_level; }, 5}}},
@@ -175,4 +224,23 @@ std::string DrawCharts(const std::vector<SimSample>& samples, const std::filesys
     DrawOne(c, samples, "svgcairo", (folder / (std::string(c.file) + ".svg")).string());
   }
   return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]).starts_with("-")) {
+    std::cerr << "usage: cartline-charts FOLDER  (reads FOLDER/timeline.csv of cartline simulate, writes\n"
+                 "       gold, mountains and fleet as PNG and SVG into FOLDER)\n";
+    return 2;
+  }
+  const std::filesystem::path folder(argv[1]);
+  std::vector<SimSample> samples;
+  std::string problem = ReadTimeline(folder / "timeline.csv", samples);
+  if (problem.empty()) problem = DrawCharts(samples, folder);
+  if (!problem.empty()) {
+    std::cerr << "cartline-charts: " << problem << '\n';
+    return 1;
+  }
+  return 0;
 }
