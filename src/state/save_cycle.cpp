@@ -3,6 +3,7 @@
 #include "platform/frame_loop.h"
 #include "state/all_stores.h"
 #include "state/store.h"
+#include "ui/app_hooks.h"
 
 namespace save_cycle {
 
@@ -46,7 +47,8 @@ void Fun_清除存档(bool 是否自动退出) {
   全局().G_保存存档 = false;
   玩家().Fun_删除数据();
   DeleteAllButPlayer();
-  if (是否自动退出) Mod_单例模式<FrameLoop>::GetInstance().RequestQuit();
+  // The game starts again in place as a new game; it never closes itself.
+  if (是否自动退出) app_hooks::Restart();
 }
 
 }  // namespace save_cycle

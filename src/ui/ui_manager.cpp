@@ -14,6 +14,9 @@ Mod_ui管理器::Mod_ui管理器() {
   top_ = canvas->Find("Top");
   toast_ = canvas->Find("toast");
   system_ = canvas->Find("System");
+  // Until a window that was asked for is there (its mask up), presses on what it will cover are not
+  // taken: two quick presses never open two windows.
+  Engine().input().presses_held = [this] { return !loading_.empty(); };
 }
 
 Mod_ui基类* Mod_ui管理器::Find(const std::string& name) {
@@ -29,6 +32,7 @@ Mod_ui基类* Mod_ui管理器::Find(const std::string& name) {
 
 Mod_ui管理器::~Mod_ui管理器() {
   if (!Mod_单例模式<UiEngineHolder>::Exists()) return;
+  Engine().input().presses_held = nullptr;
   for (auto& [name, loading] : loading_) Engine().CancelOwner(loading.ticket.get());
 }
 
@@ -105,6 +109,20 @@ void Mod_ui管理器::HidePanel(const std::string& panelName) {
   if (!panel) return;
   panelDic.erase(panelName);
   panel->HideMe();
+}
+
+void Mod_ui管理器::CloseAll() {
+  for (auto& [name, loading] : loading_) Engine().CancelOwner(loading.ticket.get());
+  loading_.clear();
+  for (auto& [name, panel] : panelDic) {
+    if (panel) panel->node().Destroy();
+  }
+  panelDic.clear();
+  // Boxes and floating texts are no panels of the table; they go with their layers' children.
+  for (Node* layer : {bot_.get(), mid_.get(), top_.get(), system_.get(), toast_.get()}) {
+    if (!layer) continue;
+    for (size_t i = 0; i < layer->ChildCount(); ++i) layer->Child(i)->Destroy();
+  }
 }
 
 bool Mod_ui管理器::Hide(Mod_ui基类& panel) {

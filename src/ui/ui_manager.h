@@ -76,6 +76,9 @@ class Mod_ui管理器 {
   void HidePanel() {
     HidePanel(std::string(T::kPath));
   }
+  // Destroys every open panel at once (no closing animation) and cancels every load: the game starting
+  // again in place leaves nothing of the old one on the canvas.
+  void CloseAll();
   template <class T>
   T* GetPanel(const std::string& name) {
     Mod_ui基类* panel = Find(name);

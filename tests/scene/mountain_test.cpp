@@ -124,7 +124,7 @@ TEST_F(MountainTest, TheDetailsButtonWarnsOfTheRage) {
   EXPECT_TRUE(Said(山体::kRageWarning));
 }
 
-TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndQuitsASecondLater) {
+TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndRestartsASecondLater) {
   Player().Date.当前山体ID = 40;
   for (auto& [k, site] : Sites().Dict) site.已挖取Ex = site.山体大小Ex;
   const BigInt gold = Player().Date.金币Ex();
@@ -143,12 +143,13 @@ TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndQuitsASecondLa
   EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json"))["Playerinformation"]["当前山体ID"], 0);
   EXPECT_EQ(Json::parse(ReadFile("Mountaininformation.json"))["Mountaininformation"]["0"]["已挖取str"], "0");
   RunFor(0.9);
-  EXPECT_EQ(quits_, 0);
+  EXPECT_EQ(restarts_, 0);
   RunFor(0.2);
-  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(restarts_, 1);  // the game starts again in place, it never closes
+  EXPECT_EQ(quits_, 0);
 }
 
-TEST_F(MountainTest, PlayingAgainClearsTheSaveAndQuits) {
+TEST_F(MountainTest, PlayingAgainClearsTheSaveAndRestarts) {
   save_cycle::Fun_存储数据_等待写完();
   ASSERT_TRUE(FileExists("Playerinformation.json"));
   Player().Date.当前山体ID = 40;
@@ -156,7 +157,8 @@ TEST_F(MountainTest, PlayingAgainClearsTheSaveAndQuits) {
   Frames(3);
   Press("Button_重玩一次");
   EXPECT_FALSE(Flags().G_保存存档);
-  EXPECT_TRUE(Loop().QuitRequested());
+  EXPECT_FALSE(Loop().QuitRequested());
+  EXPECT_EQ(restarts_, 1);
   store::Saves().Writer().Flush();
   for (const char* key : {"Playerinformation", "Minecarinformation", "Warehouseinformation",
                           "Mountaininformation", "Dispatchinformation1", "Saleinformation"}) {

@@ -74,11 +74,12 @@ TEST_F(LotterySettingsScriptsTest, VolumesAreKeptAcrossARestart) {
   EXPECT_FLOAT_EQ(reopened["音效声音大小"].get<float>(), 0.05f);
 }
 
-TEST_F(LotterySettingsScriptsTest, ClearingTheSaveLeavesNoFileAndQuits) {
+TEST_F(LotterySettingsScriptsTest, ClearingTheSaveStartsANewGameInPlace) {
   WritePlayer("5000");
   Outcome run = Play("settings_clear.txt");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(AnySaveLeft());
+  std::ifstream in(dir_ / "state.json");
+  EXPECT_NE(Json::parse(in)["Playerinformation"]["金币Ex"], "5000");  // a new game's gold
 }
 
 }  // namespace
