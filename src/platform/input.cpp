@@ -40,6 +40,10 @@ void InputSystem::Deliver(Node* node, PointerEvent e) {
 
 void InputSystem::PointerDown(Vec2 position) {
   if (down_) PointerUp(last_position_);
+  if (presses_held && presses_held()) {
+    clicked_ = nullptr;
+    return;
+  }
   down_ = true;
   clicked_ = nullptr;
   dragging_ = false;

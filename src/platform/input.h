@@ -46,6 +46,9 @@ class InputSystem {
   void DropFocus();
   // Told when the focus moves, so that a phone can show or hide its keyboard.
   std::function<void(InputField*)> on_focus_changed;
+  // While this answers true, presses are not taken: a window on its way will cover what lies under the
+  // pointer now, and a second quick press must not reach it. A press already down still ends.
+  std::function<bool()> presses_held;
 
   float drag_threshold = 10;
 
