@@ -44,6 +44,7 @@ void InputSystem::PointerDown(Vec2 position) {
     clicked_ = nullptr;
     return;
   }
+  last_press_time_ = engine_.loop().Now();
   down_ = true;
   clicked_ = nullptr;
   dragging_ = false;

@@ -10,6 +10,7 @@
 // its edit.
 // All positions are canvas units (see layout.h); the SDL front end converts window pixels first.
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "platform/node.h"
@@ -49,6 +50,9 @@ class InputSystem {
   // While this answers true, presses are not taken: a window on its way will cover what lies under the
   // pointer now, and a second quick press must not reach it. A press already down still ends.
   std::function<bool()> presses_held;
+  // When the last press was taken, on the frame loop's clock (−infinity before the first): whether a
+  // player is at the screen.
+  double LastPressTime() const { return last_press_time_; }
 
   float drag_threshold = 10;
 
@@ -67,5 +71,6 @@ class InputSystem {
   Weak<Node> drag_target_;
   Weak<Node> selected_;
   Node* clicked_ = nullptr;
+  double last_press_time_ = -std::numeric_limits<double>::infinity();
   Weak<InputField> focus_;
 };
