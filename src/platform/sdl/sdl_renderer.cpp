@@ -618,6 +618,12 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
   float start = 0, sweep = 0;
   image.RadialSweep(start, sweep);
   if (sweep == 0) return;
+  if (std::abs(sweep) >= 360) {
+    // A full turn is the whole rectangle: as a fan its first and last edges would meet at the origin
+    // from two slightly different vertices and leave a hairline seam there.
+    picture ? DrawPicture(*picture, dst, image, color) : FillRect(dst, color);
+    return;
+  }
   float end = start + sweep;
   std::vector<float> angles{start};
   float lo = std::min(start, end), hi = std::max(start, end);
@@ -650,6 +656,10 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
   for (float a : angles) {
     float rad = a * std::numbers::pi_v<float> / 180;
     float u = std::cos(rad), v = std::sin(rad);
+    // cos 90° is not quite 0 in floats: snapped, the edge at the origin is exactly vertical (or
+    // horizontal), as the pieces beside it are.
+    if (std::abs(u) < 1e-5f) u = 0;
+    if (std::abs(v) < 1e-5f) v = 0;
     float m = std::max(std::abs(u), std::abs(v));
     vertex(u / m, v / m);
   }
