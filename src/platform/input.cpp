@@ -40,7 +40,8 @@ void InputSystem::Deliver(Node* node, PointerEvent e) {
 
 void InputSystem::PointerDown(Vec2 position) {
   if (down_) PointerUp(last_position_);
-  if (presses_held && presses_held()) {
+  Node* hit = engine_.HitTest(position);
+  if (presses_held && presses_held(hit)) {
     clicked_ = nullptr;
     return;
   }
@@ -49,7 +50,6 @@ void InputSystem::PointerDown(Vec2 position) {
   clicked_ = nullptr;
   dragging_ = false;
   press_position_ = last_position_ = position;
-  Node* hit = engine_.HitTest(position);
   down_target_ = HandlerFor(hit, PointerKind::Down);
   click_target_ = HandlerFor(hit, PointerKind::Click);
   drag_target_ = HandlerFor(hit, PointerKind::Drag);

@@ -47,9 +47,10 @@ class InputSystem {
   void DropFocus();
   // Told when the focus moves, so that a phone can show or hide its keyboard.
   std::function<void(InputField*)> on_focus_changed;
-  // While this answers true, presses are not taken: a window on its way will cover what lies under the
-  // pointer now, and a second quick press must not reach it. A press already down still ends.
-  std::function<bool()> presses_held;
+  // While this answers true for the node a press would land on (null: none), the press is not taken: a
+  // window on its way will cover what lies under the pointer now, and a second quick press must not
+  // reach it. A press already down still ends.
+  std::function<bool(Node* hit)> presses_held;
   // When the last press was taken, on the frame loop's clock (−infinity before the first): whether a
   // player is at the screen.
   double LastPressTime() const { return last_press_time_; }

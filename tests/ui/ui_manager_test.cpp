@@ -339,3 +339,22 @@ TEST_F(UiManagerTest, WhileAWindowIsOnItsWayPressesAreNotTaken) {
   Frames(3);
   EXPECT_TRUE(Ui().IsOpen(kWindow));
 }
+
+// A window that pops in covers the screen only once it has grown: until then presses wait too.
+TEST_F(UiManagerTest, WhileAWindowPopsInPressesAreNotTaken) {
+  Node* b = Layer(枚举_UI层级::Bot)->AddChild("Button_下面");
+  b->rect.anchor_min = b->rect.anchor_max = {0, 0};
+  b->rect.anchored_position = {60, 60};
+  b->rect.size_delta = {100, 60};
+  b->AddComponent<Image>();
+  int pressed = 0;
+  b->AddComponent<Button>()->AddListener([&] { ++pressed; });
+  Ui().ShowPanel<记录窗口>("测试/动画窗口", 枚举_UI层级::Mid);
+  Frames(2);  // arrived, and growing from nothing
+  ASSERT_TRUE(Ui().IsOpen("测试/动画窗口"));
+  ASSERT_TRUE(Ui().Opening());
+  EXPECT_EQ(Click(b), nullptr);
+  EXPECT_EQ(pressed, 0);
+  RunFor(0.5);  // grown: the window's own backdrop takes the presses now
+  EXPECT_FALSE(Ui().Opening());
+}
