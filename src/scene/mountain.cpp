@@ -82,7 +82,9 @@ void 山体::Fun_挖空() {
   Flags().G_是否挖空 = true;
   SetText("Text_已挖取", fmt::format("已挖取：{}m³", Mod_方法::Fun_大额数值处理(山体信息->已挖取Ex)));
   Fun_显示进度();
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称), &node(),
+  // From the mountain's foot, over its picture.
+  Node* at = node().FindDescendant("飘字点");
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称), at ? at : &node(),
                                                 "FFE27A", 34, true, 枚举_飘字位置::centre);
   Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效("挖空声音", false, nullptr);
   After(kNextSiteDelay, [this] {

@@ -153,7 +153,11 @@ void 山体发怒::Fun_显示按钮() {
 }
 
 void 山体发怒::Fun_飘字(const std::string& text, const std::string& colour) {
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, &node(), colour, 30, true, 枚举_飘字位置::centre);
+  // From the mountain's foot, over its picture, where the player looks.
+  Node* panel = node().parent();
+  Node* at = panel ? panel->FindDescendant("飘字点") : nullptr;
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, at ? at : &node(), colour, 30, true,
+                                                枚举_飘字位置::centre);
 }
 
 Image* 山体发怒::ShownMountain() const {
