@@ -80,6 +80,7 @@ Main::Main(Device& device) : device_(device) {
   hooks.清除存档 = [](bool 是否自动退出) { Fun_清除存档(是否自动退出); };
   hooks.存档补偿 = [] { Fun_存档补偿(); };
   hooks.quit = [] { Loop().RequestQuit(); };
+  hooks.restart = [this] { Loop().After(this, 0, [this] { Fun_重新开始(); }); };
   hooks.device = &device_;
 }
 
@@ -91,6 +92,7 @@ Main::~Main() {
     hooks.清除存档 = nullptr;
     hooks.存档补偿 = nullptr;
     hooks.quit = nullptr;
+    hooks.restart = nullptr;
     hooks.device = nullptr;
   }
 }
@@ -190,6 +192,24 @@ void Main::Fun_清除存档(bool 是否自动退出) {
   save_cycle::Fun_清除存档(是否自动退出);
 }
 
+void Main::Fun_重新开始() {
+  // Whatever is on disk now is the game that starts: every store saved (nothing after clearing the
+  // save, whose saving is off), every file written, and then the running game let go entirely.
+  save_cycle::Fun_存储数据_等待写完();
+  store::Saves().Writer().StopThread();
+  Loop().CancelOwner(this);
+  if (Mod_单例模式<Mod_ui管理器>::Exists()) Mod_单例模式<Mod_ui管理器>::GetInstance().CloseAll();
+  ResetAllStores();
+  started_ = false;
+  stores_loaded_ = false;
+  重建玩家_ = false;
+  devlog::Info("重新开始");
+  // The game scene's object runs start-up again: the loading bar, the boxes of a start, the carts.
+  // Without that scene (a game run without its templates) start-up runs here.
+  Mod_单例模式<Mod_场景>::GetInstance().LoadScene("Game");
+  if (!started_) Start();
+}
+
 void Main::Fun_存档清空_补偿存档() {
   std::optional<int> version;
   try {
@@ -272,10 +292,7 @@ void Main::GiveGift(std::int64_t merchantLevel, std::int64_t warehouseLevel, con
   仓库().Date.仓库等级 = std::max(仓库().Date.仓库等级, warehouseLevel);
   仓库().Fun_数据修正();
   auto& last = 矿车().Date.at(static_cast<std::int32_t>(矿车().Date.size()) - 1);
-  if (fillLastType) {
-    auto& count = 派遣().Dict[last.矿车ID].总派遣数量;
-    count = std::max(count, static_cast<std::int64_t>(仓库().Date.最大可派遣));
-  }
+  if (fillLastType) 派遣().Fun_补足到上限(last.矿车ID);
   last.矿车等级 = std::max<std::int64_t>(last.矿车等级, 10000);
   矿车().Fun_启动数据修正();
   派遣().Fun_存档补偿();

@@ -46,6 +46,9 @@ class Main {
   static void Fun_清除存档(bool 是否自动退出);
   // The gift added to a running game by the "存储补偿" redeem code.
   static void Fun_存档补偿();
+  // Starts the game again in place (after 重玩一次, 无尽模式 and 清除存档): saves what can be saved,
+  // closes every window and runs start-up again on the stores' files.
+  void Fun_重新开始();
 
   void OnPause();
   void OnResume() {}

@@ -7,12 +7,16 @@
 #include <utility>
 
 #include "platform/frame_loop.h"
+#include "platform/ui_engine.h"
 #include "platform/widgets.h"
 #include "scene/function_bar.h"
+#include "scene/mountain_rage.h"
 #include "scene/open_air_window.h"
 #include "state/all_stores.h"
 #include "ui/ad_cooldown.h"
+#include "ui/info_box.h"
 #include "ui/mod_methods.h"
+#include "ui/ui_context.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_upgrade_row.h"
 #include "windows/cart_upgrade_window.h"
@@ -88,6 +92,18 @@ bool Press(Mod_ui基类& panel, const std::string& button) {
 
 void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
   if (auto* f = panel.Fun_Get控件<InputField>(field)) f->SetText(std::to_string(value));
+}
+
+// A press through the screen, as a finger makes it: a covered button does not get it.
+bool Tap(Mod_ui基类& panel, const std::string& button) {
+  Button* b = panel.Fun_Get控件<Button>(button);
+  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
+  return Engine().input().ClickNode(b->node()) == &b->node();
+}
+
+// Closes every message box on the screen with its own button.
+void DismissBoxes() {
+  for (信息框* box : Under<信息框>(Ui().GetLayerFather(枚举_UI层级::System))) Press(*box, "Button_关闭");
 }
 
 // Runs frames until the button takes presses again (the windows keep it busy for a moment).
@@ -319,6 +335,20 @@ void GreedyBot::Turn() {
 
 void GreedyBot::CloseWindow() {
   Close(open_);
+}
+
+void GreedyBot::WatchRage() {
+  // Looked up once: a walk of the whole screen every frame would cost more than the frame.
+  if (!rage_) {
+    auto rages = Under<山体发怒>(Ui().canvas());
+    if (rages.empty()) return;
+    rage_ = rages.front();
+  }
+  山体发怒& rage = *rage_.get();
+  // Home from the announcement to the end of the rage, out again after it.
+  if (rage.是否危险() == rage.是否暂停()) return;
+  // A message box over the screen is read and closed first, as a player would before pressing.
+  if (!Tap(rage, "Button_暂停继续")) DismissBoxes();
 }
 
 void GreedyBot::Refused(const std::string& what) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/node.h"
+
+class 山体发怒;
+
 struct BotTally {
   std::int64_t purchases = 0;
   std::int64_t refusals = 0;  // presses that changed nothing: the bot misjudged what a window allows
@@ -35,6 +39,10 @@ class GreedyBot {
   void TakeAdBoosts();
   bool BuyBest();  // false when nothing was bought
   void CloseWindow();
+  // Every frame: as soon as the mountain announces a rage the bot calls the carts home with the pause
+  // control, and sends them out again once the rage is over. A press the screen does not take (a
+  // window over the control) is tried again on the next frame.
+  void WatchRage();
 
   const BotTally& tally() const { return tally_; }
 
@@ -42,5 +50,6 @@ class GreedyBot {
   void Refused(const std::string& what);
 
   BotTally tally_;
+  Weak<山体发怒> rage_;
   std::string open_;  // the window the bot has open, if any
 };

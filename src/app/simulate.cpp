@@ -24,11 +24,13 @@
 #include "platform/save_fs.h"
 #include "platform/save_serializer.h"
 #include "platform/wall_clock.h"
+#include "scene/mountain_rage.h"
 #include "state/all_stores.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 #include "ui/ui_context.h"
+#include "ui/ui_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +160,12 @@ struct Cleared {
   double at = 0;
 };
 
+山体发怒* FindRage() {
+  Node* canvas = Mod_单例模式<Mod_ui管理器>::GetInstance().canvas();
+  auto found = canvas ? canvas->GetComponentsInChildren<山体发怒>() : std::vector<山体发怒*>{};
+  return found.empty() ? nullptr : found.front();
+}
+
 }  // namespace
 
 // The one place where the simulator brings the game up, as the app does at launch: whatever start-up
@@ -171,6 +179,116 @@ std::unique_ptr<Main> StartSimulatedGame(Device& device) {
   if (!game->Started()) throw std::runtime_error("the game did not start after agreeing to the policy");
   return game;
 }
+
+namespace {
+
+// What one simulation leaves for writing and summing up.
+struct SimRun {
+  std::vector<std::string> rows;  // the timeline, one line per mark
+  std::vector<Cleared> cleared;
+  BotTally tally;
+  int carts_lost = 0;  // destroyed by the mountain's rages
+  double wall = 0;     // seconds of the machine's time
+};
+
+// Plays the game for the options' hours: the bot's turns (greedy), a row and a sample at each mark, a
+// mountain's clearing on its frame, and the carts the rages destroyed.
+SimRun PlaySimulation(const SimulateOptions& o, std::ostream& err) {
+  SimRun run;
+  GreedyBot bot;
+  const bool greedy = o.policy == "greedy";
+  const double total = o.hours * 3600;
+  const double start = Loop().Now();
+  auto sample = [&](double mark) { run.rows.push_back(TimelineRow(mark)); };
+  sample(0);
+  // Every frame, the bot's own included, is watched: a row falls on each mark (in the first frame at
+  // or after it, before the bot's turn there), and a mountain's clearing on its frame.
+  std::int64_t marks = 1;
+  bool turnDue = false;
+  std::int32_t site = 玩家().Date.当前山体ID;
+  Weak<山体发怒> rage;
+  const TimerId watch = Loop().EachFrame(nullptr, [&](double) {
+    const double t = Loop().Now() - start;
+    if (玩家().Date.当前山体ID != site) {
+      for (std::int32_t k = site; k < 玩家().Date.当前山体ID; ++k) run.cleared.push_back({k, t});
+      site = 玩家().Date.当前山体ID;
+    }
+    if (greedy) bot.WatchRage();
+    const double mark = static_cast<double>(marks) * o.every;
+    if (t + 1e-9 >= mark && mark <= total + 1e-9) {
+      ++marks;
+      sample(mark);
+      turnDue = true;
+    }
+  });
+  ProgressLine progress(err);
+  const auto wallStart = WallTime::now();
+  while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
+    Loop().Tick(FrameLoop::kHeadlessStep);
+    if (!rage) rage = FindRage();
+    if (!turnDue) continue;
+    turnDue = false;
+    // A turn that runs past the next mark is followed by the next at once.
+    if (greedy && Loop().Now() - start < total - 1e-9) bot.Turn();
+    progress.Update(Loop().Now() - start, total,
+                    std::chrono::duration<double>(WallTime::now() - wallStart).count());
+  }
+  Loop().Cancel(watch);
+  progress.Done();
+  run.wall = std::chrono::duration<double>(WallTime::now() - wallStart).count();
+  run.tally = bot.tally();
+  if (rage) run.carts_lost = rage->毁灭总数();
+  return run;
+}
+
+// The timeline, the mountains cleared and the charts, into the output folder; answers the files written.
+std::vector<fs::path> WriteSimulation(const SimRun& run, const fs::path& outDir, bool charts,
+                                      std::ostream& err) {
+  std::ofstream timeline(outDir / "timeline.csv");
+  timeline << TimelineHeader() << '\n';
+  for (const std::string& row : run.rows) timeline << row << '\n';
+  std::ofstream mountains(outDir / "mountains.csv");
+  mountains << "mountain,name,cleared_at_game_seconds\n";
+  for (const Cleared& c : run.cleared) {
+    const Zdy_山体信息* s = 山体().Fun_山体(c.mountain);
+    mountains << c.mountain << ',' << (s ? s->山体名称 : "") << ',' << std::llround(c.at) << '\n';
+  }
+  timeline.close();
+  mountains.close();
+  std::vector<fs::path> written = {outDir / "timeline.csv", outDir / "mountains.csv"};
+  if (charts) {
+    for (const fs::path& chart : DrawCharts(outDir, err)) written.push_back(chart);
+  }
+  return written;
+}
+
+void SummariseSimulation(const SimRun& run, const SimulateOptions& o, const std::vector<fs::path>& written,
+                         std::ostream& out) {
+  const double total = o.hours * 3600;
+  out << "模拟 " << o.hours << " 游戏小时 (" << o.policy << ")，用时 " << std::fixed << std::setprecision(1)
+      << run.wall << " 秒，" << std::llround(run.wall > 0 ? total / run.wall : 0) << "× 实时\n";
+  out << "清空山体：" << run.cleared.size() << " 座\n";
+  // In the game's own myriad units (万, 亿, 兆, 京, …), as the top bar shows it.
+  out << "最终金币：" << Mod_方法::Fun_大额数值处理(玩家().Date.金币Ex()) << '\n';
+  out << "山神发怒毁灭矿车：" << run.carts_lost << " 辆\n";
+  double slowest = 0, previous = 0;
+  std::int32_t slowestSite = -1;
+  for (const Cleared& c : run.cleared) {
+    if (c.at - previous > slowest) slowest = c.at - previous, slowestSite = c.mountain;
+    previous = c.at;
+  }
+  if (slowestSite >= 0) out << "最慢的山体：第" << slowestSite + 1 << "座，用时 " << Clock(slowest) << '\n';
+  if (o.policy == "greedy") {
+    out << "购买 " << run.tally.purchases << " 次，看广告 " << run.tally.ads << " 次，被拒 "
+        << run.tally.refusals << " 次\n";
+    for (const std::string& what : run.tally.refused) out << "  被拒：" << what << '\n';
+  }
+  out << "结果：";
+  for (size_t i = 0; i < written.size(); ++i) out << (i ? ", " : "") << written[i].string();
+  out << '\n';
+}
+
+}  // namespace
 
 int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   const fs::path outDir(o.out);
@@ -199,82 +317,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
         << " and the game went on with its backup or a new game's record (" << o.data_dir
         << " is unchanged)\n";
   }
-
-  std::ofstream timeline(outDir / "timeline.csv");
-  timeline << TimelineHeader() << '\n';
-  std::vector<Cleared> cleared;
-  GreedyBot bot;
-  const bool greedy = o.policy == "greedy";
-  const double total = o.hours * 3600;
-  const double start = Loop().Now();
-  auto sample = [&](double mark) { timeline << TimelineRow(mark) << '\n'; };
-  sample(0);
-  // Every frame, the bot's own included, is watched: a row falls on each mark (in the first frame at
-  // or after it, before the bot's turn there), and a mountain's clearing on its frame.
-  std::int64_t marks = 1;
-  bool turnDue = false;
-  std::int32_t site = 玩家().Date.当前山体ID;
-  const TimerId watch = Loop().EachFrame(nullptr, [&](double) {
-    const double t = Loop().Now() - start;
-    if (玩家().Date.当前山体ID != site) {
-      for (std::int32_t k = site; k < 玩家().Date.当前山体ID; ++k) cleared.push_back({k, t});
-      site = 玩家().Date.当前山体ID;
-    }
-    const double mark = static_cast<double>(marks) * o.every;
-    if (t + 1e-9 >= mark && mark <= total + 1e-9) {
-      ++marks;
-      sample(mark);
-      turnDue = true;
-    }
-  });
-  ProgressLine progress(err);
-  const auto wallStart = WallTime::now();
-  while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
-    Loop().Tick(FrameLoop::kHeadlessStep);
-    if (!turnDue) continue;
-    turnDue = false;
-    // A turn that runs past the next mark is followed by the next at once.
-    if (greedy && Loop().Now() - start < total - 1e-9) bot.Turn();
-    progress.Update(Loop().Now() - start, total,
-                    std::chrono::duration<double>(WallTime::now() - wallStart).count());
-  }
-  Loop().Cancel(watch);
-  progress.Done();
-  const double wall = std::chrono::duration<double>(WallTime::now() - wallStart).count();
+  const SimRun run = PlaySimulation(o, err);
   game->OnQuit();
-  timeline.close();
-
-  std::ofstream mountains(outDir / "mountains.csv");
-  mountains << "mountain,name,cleared_at_game_seconds\n";
-  for (const Cleared& c : cleared) {
-    const Zdy_山体信息* s = 山体().Fun_山体(c.mountain);
-    mountains << c.mountain << ',' << (s ? s->山体名称 : "") << ',' << std::llround(c.at) << '\n';
-  }
-  mountains.close();
-  std::vector<fs::path> written = {outDir / "timeline.csv", outDir / "mountains.csv"};
-  if (o.charts) {
-    for (const fs::path& chart : DrawCharts(outDir, err)) written.push_back(chart);
-  }
-
-  out << "模拟 " << o.hours << " 游戏小时 (" << o.policy << ")，用时 " << std::fixed << std::setprecision(1)
-      << wall << " 秒，" << std::llround(wall > 0 ? total / wall : 0) << "× 实时\n";
-  out << "清空山体：" << cleared.size() << " 座\n";
-  // In the game's own myriad units (万, 亿, 兆, 京, …), as the top bar shows it.
-  out << "最终金币：" << Mod_方法::Fun_大额数值处理(玩家().Date.金币Ex()) << '\n';
-  double slowest = 0, previous = 0;
-  std::int32_t slowestSite = -1;
-  for (const Cleared& c : cleared) {
-    if (c.at - previous > slowest) slowest = c.at - previous, slowestSite = c.mountain;
-    previous = c.at;
-  }
-  if (slowestSite >= 0) out << "最慢的山体：第" << slowestSite + 1 << "座，用时 " << Clock(slowest) << '\n';
-  if (greedy) {
-    out << "购买 " << bot.tally().purchases << " 次，看广告 " << bot.tally().ads << " 次，被拒 "
-        << bot.tally().refusals << " 次\n";
-    for (const std::string& what : bot.tally().refused) out << "  被拒：" << what << '\n';
-  }
-  out << "结果：";
-  for (size_t i = 0; i < written.size(); ++i) out << (i ? ", " : "") << written[i].string();
-  out << '\n';
+  SummariseSimulation(run, o, WriteSimulation(run, outDir, o.charts, err), out);
   return 0;
 }

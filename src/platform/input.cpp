@@ -40,11 +40,16 @@ void InputSystem::Deliver(Node* node, PointerEvent e) {
 
 void InputSystem::PointerDown(Vec2 position) {
   if (down_) PointerUp(last_position_);
+  Node* hit = engine_.HitTest(position);
+  if (presses_held && presses_held(hit)) {
+    clicked_ = nullptr;
+    return;
+  }
+  last_press_time_ = engine_.loop().Now();
   down_ = true;
   clicked_ = nullptr;
   dragging_ = false;
   press_position_ = last_position_ = position;
-  Node* hit = engine_.HitTest(position);
   down_target_ = HandlerFor(hit, PointerKind::Down);
   click_target_ = HandlerFor(hit, PointerKind::Click);
   drag_target_ = HandlerFor(hit, PointerKind::Drag);

@@ -10,6 +10,7 @@
 // its edit.
 // All positions are canvas units (see layout.h); the SDL front end converts window pixels first.
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "platform/node.h"
@@ -46,6 +47,13 @@ class InputSystem {
   void DropFocus();
   // Told when the focus moves, so that a phone can show or hide its keyboard.
   std::function<void(InputField*)> on_focus_changed;
+  // While this answers true for the node a press would land on (null: none), the press is not taken: a
+  // window on its way will cover what lies under the pointer now, and a second quick press must not
+  // reach it. A press already down still ends.
+  std::function<bool(Node* hit)> presses_held;
+  // When the last press was taken, on the frame loop's clock (−infinity before the first): whether a
+  // player is at the screen.
+  double LastPressTime() const { return last_press_time_; }
 
   float drag_threshold = 10;
 
@@ -64,5 +72,6 @@ class InputSystem {
   Weak<Node> drag_target_;
   Weak<Node> selected_;
   Node* clicked_ = nullptr;
+  double last_press_time_ = -std::numeric_limits<double>::infinity();
   Weak<InputField> focus_;
 };

@@ -25,7 +25,12 @@
 //   "offset_max" (applied last), "scale" ([x, y] or one number)
 //   "clip"        true: children are drawn and pressed only inside this node
 //   "image", "text", "button", "toggle", "slider", "scroll_view", "input_field", "event_trigger":
-//                 a built-in control with its settings ({} for the defaults)
+//                 a built-in control with its settings ({} for the defaults). Two text settings keep a
+//                 label readable: "min_font_size": n (shrink to fit: a label too wide for its box is
+//                 drawn smaller down to n, and wraps only at n) and "outline": "#000000" with
+//                 "outline_width" (a dark outline around the glyphs, on any background). A scroll
+//                 view's "snap_step": w snaps a released drag to a page every w units
+//                 ("snap_seconds", "snap_fling")
 //   "components"  registered component names, or {"type": name, …settings} objects; the lists of a
 //                 node's styles and its own add up, and an entry of a class the node already has (from
 //                 a style or its nested template) adjusts that component key by key

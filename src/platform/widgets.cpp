@@ -130,8 +130,9 @@ Text::LayoutInputs Text::CurrentInputs() const {
   in.runs_stamp = runs_stamp_;
   in.measurer = engine().text_measurer().id();
   in.font_size = font_size;
+  in.min_font_size = min_font_size;
   // A text that does not wrap is laid out the same at any width: a width tween costs nothing.
-  in.width = wrap ? node().Size().x : 0;
+  in.width = wrap || min_font_size > 0 ? node().Size().x : 0;
   in.line_spacing = line_spacing;
   in.wrap = wrap;
   in.bold = bold;
@@ -141,12 +142,34 @@ Text::LayoutInputs Text::CurrentInputs() const {
 void Text::Relayout() const {
   LayoutInputs in = CurrentInputs();
   if (layout_stamp_ != 0 && in == laid_out_) return;
-  lines_ = LayoutText(runs_, font_size, in.width, wrap, line_spacing, engine().text_measurer());
+  drawn_size_ = font_size;
+  bool wrapped = wrap;
+  if (min_font_size > 0 && min_font_size < font_size && in.width > 0) {
+    float fitting = FittingSize(in.width);
+    drawn_size_ = fitting > 0 ? fitting : min_font_size;
+    wrapped = fitting <= 0;  // only at the floor does a label wrap
+  }
+  lines_ = LayoutText(runs_, drawn_size_, in.width, wrapped, line_spacing, engine().text_measurer());
   height_ = 0;
   for (const auto& line : lines_) height_ += line.height;
   laid_out_ = in;
   layout_stamp_ = NextTextStamp();
   ++layout_count_;
+}
+
+float Text::FittingSize(float width) const {
+  // Whole steps down from the set size: a label is a short text, a few layouts at most.
+  for (float size = font_size; size >= min_font_size; size -= 1) {
+    auto lines = LayoutText(runs_, size, 0, false, line_spacing, engine().text_measurer());
+    bool fits = std::all_of(lines.begin(), lines.end(), [&](const TextLine& l) { return l.width <= width; });
+    if (fits) return size;
+  }
+  return 0;
+}
+
+float Text::DrawnFontSize() const {
+  Relayout();
+  return drawn_size_;
 }
 
 const std::vector<TextLine>& Text::Lines() const {
@@ -174,7 +197,7 @@ void Text::OnLayout() {
 void Text::Load(const Json& params) {
   tmpl::CheckKeys(params,
                   {"color", "alpha", "raycast", "text", "font_size", "align", "wrap", "rich", "bold",
-                   "line_spacing", "fit_height"},
+                   "line_spacing", "fit_height", "min_font_size", "outline", "outline_width"},
                   "text", &node());
   Graphic::Load(params);
   tmpl::Read(params, "text", text);
@@ -184,6 +207,9 @@ void Text::Load(const Json& params) {
   tmpl::Read(params, "bold", bold);
   tmpl::Read(params, "line_spacing", line_spacing);
   tmpl::Read(params, "fit_height", fit_height);
+  tmpl::Read(params, "min_font_size", min_font_size);
+  ReadColorKey(params, "outline", outline);
+  tmpl::Read(params, "outline_width", outline_width);
   tmpl::ReadChoice<TextAlign>(params, "align",
                               {{"top-left", TextAlign::TopLeft},
                                {"top", TextAlign::Top},
@@ -428,13 +454,64 @@ void ScrollView::OnPointer(const PointerEvent& e) {
   Node* viewport = viewport_.get();
   Vec2 s = viewport ? viewport->WorldScale() : Vec2{1, 1};
   if (s.x == 0 || s.y == 0) return;
+  if (e.kind == PointerKind::BeginDrag) {
+    snap_.Kill();
+    drag_start_ = Along(ScrollOffset());
+  }
   if (e.kind == PointerKind::Drag) ScrollBy({-e.delta.x / s.x, e.delta.y / s.y});
-  if (e.kind == PointerKind::Scroll) ScrollBy({e.scroll.x * wheel_step, -e.scroll.y * wheel_step});
+  if (e.kind == PointerKind::EndDrag && snap_step > 0) SnapAfterDrag();
+  if (e.kind == PointerKind::Scroll) {
+    if (snap_step > 0) {
+      float notch = horizontal ? e.scroll.x - e.scroll.y : -e.scroll.y;
+      if (notch != 0) SnapToPage(Page() + (notch > 0 ? 1 : -1));
+    } else {
+      ScrollBy({e.scroll.x * wheel_step, -e.scroll.y * wheel_step});
+    }
+  }
+}
+
+Vec2 ScrollView::AlongAxis(float value) const {
+  Vec2 now = ScrollOffset();
+  return horizontal ? Vec2{value, now.y} : Vec2{now.x, value};
+}
+
+int ScrollView::Page() const {
+  if (snap_step <= 0) return 0;
+  return static_cast<int>(std::lround(Along(ScrollOffset()) / snap_step));
+}
+
+void ScrollView::SnapToPage(int page) {
+  float last = snap_step > 0 ? std::floor(Along(MaxOffset()) / snap_step + 0.5f) : 0;
+  float target = std::clamp(static_cast<float>(page), 0.0f, last) * snap_step;
+  snap_.Kill();
+  if (snap_seconds <= 0 || snap_step <= 0) {
+    SetScrollOffset(AlongAxis(target));
+    return;
+  }
+  snap_ = engine().tweens().Float(
+      this, [this] { return Along(ScrollOffset()); }, [this](float v) { SetScrollOffset(AlongAxis(v)); },
+      target, snap_seconds);
+  snap_.SetEase(Ease::OutCubic);
+}
+
+void ScrollView::SnapAfterDrag() {
+  // The nearest page, unless the drag was long enough to mean the next one: a short fling turns a page.
+  float now = Along(ScrollOffset());
+  float moved = now - drag_start_;
+  int start = static_cast<int>(std::lround(drag_start_ / snap_step));
+  int page = static_cast<int>(std::lround(now / snap_step));
+  if (page == start && std::abs(moved) > snap_fling * snap_step) page += moved > 0 ? 1 : -1;
+  SnapToPage(page);
 }
 
 void ScrollView::Load(const Json& params) {
-  tmpl::CheckKeys(params, {"viewport", "content", "horizontal", "vertical", "wheel_step"}, "scroll view",
-                  &node());
+  tmpl::CheckKeys(params,
+                  {"viewport", "content", "horizontal", "vertical", "wheel_step", "snap_step", "snap_seconds",
+                   "snap_fling"},
+                  "scroll view", &node());
+  tmpl::Read(params, "snap_step", snap_step);
+  tmpl::Read(params, "snap_seconds", snap_seconds);
+  tmpl::Read(params, "snap_fling", snap_fling);
   tmpl::Read(params, "viewport", viewport_path);
   tmpl::Read(params, "content", content_path);
   tmpl::Read(params, "horizontal", horizontal);

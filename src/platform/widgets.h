@@ -16,6 +16,7 @@
 #include "platform/color.h"
 #include "platform/node.h"
 #include "platform/rich_text.h"
+#include "platform/tween.h"
 
 // Something drawn: an image or a text. Its colour's alpha is what fades.
 class Graphic : public Component {
@@ -76,6 +77,13 @@ class Text : public Graphic {
   float line_spacing = 1;
   // Grows or shrinks the node's height to the wrapped text in every Layout stage (a scroll view's text).
   bool fit_height = false;
+  // Shrink to fit: above 0, a text whose lines are wider than its box is drawn smaller, down to this
+  // size, and only at this size does it wrap to the box's width (a label, not a paragraph).
+  float min_font_size = 0;
+  // An outline around the glyphs in this colour (dark colours: the glyphs' shape is tinted), this many
+  // canvas units wide: a label that reads on any background. Alpha 0: none.
+  Color outline{0, 0, 0, 0};
+  float outline_width = 2;
 
   // The text as coloured runs (one run when rich is off).
   const std::vector<TextRun>& Runs() const;
@@ -84,6 +92,8 @@ class Text : public Graphic {
   // The lines for the node's current width; valid until the next call after a change.
   const std::vector<TextLine>& Lines() const;
   float PreferredHeight() const;
+  // The size the text is drawn at: font_size, or smaller where it was shrunk to fit its box.
+  float DrawnFontSize() const;
   // Changes whenever the lines are laid out again, and differs between any two layouts of any texts,
   // so a drawing made from one layout can tell that it is stale.
   std::uint64_t LayoutStamp() const;
@@ -97,18 +107,22 @@ class Text : public Graphic {
   struct LayoutInputs {
     std::uint64_t runs_stamp = 0;
     std::uint64_t measurer = 0;
-    float font_size = 0, width = 0, line_spacing = 0;
+    float font_size = 0, width = 0, height = 0, line_spacing = 0, min_font_size = 0;
     bool wrap = false, bold = false;
     bool operator==(const LayoutInputs&) const = default;
   };
   LayoutInputs CurrentInputs() const;
   void Relayout() const;
+  // The largest size from font_size down to min_font_size at which the unwrapped lines fit the width,
+  // or 0 when none does.
+  float FittingSize(float width) const;
 
   mutable std::string parsed_source_;
   mutable bool parsed_rich_ = true;
   mutable std::uint64_t runs_stamp_ = 0;  // 0: never parsed
   mutable std::vector<TextRun> runs_;
   mutable LayoutInputs laid_out_;
+  mutable float drawn_size_ = 0;
   mutable std::uint64_t layout_stamp_ = 0;  // 0: never laid out
   mutable std::uint64_t layout_count_ = 0;
   mutable std::vector<TextLine> lines_;
@@ -208,6 +222,13 @@ class ScrollView : public Component {
   bool horizontal = false;
   bool vertical = true;
   float wheel_step = 60;
+  // Snap to page: with a step above 0 (viewport units, along the scrolling axis), a released drag eases
+  // to the nearest page, a multiple of the step, in snap_seconds; a drag longer than snap_fling of a step
+  // goes on to the next page in its direction. A wheel notch turns one page. 0: the offset stays where
+  // the drag leaves it.
+  float snap_step = 0;
+  float snap_seconds = 0.25f;
+  float snap_fling = 0.15f;
   std::vector<std::function<void(Vec2)>> on_value_changed;  // the new offset
 
   Node* viewport() const { return viewport_.get(); }
@@ -216,6 +237,12 @@ class ScrollView : public Component {
   Vec2 MaxOffset() const;
   void SetScrollOffset(Vec2 offset);
   void ScrollBy(Vec2 delta) { SetScrollOffset(ScrollOffset() + delta); }
+  // The page shown (the offset in steps, rounded), and an eased move to a page; without a snap step,
+  // page 0 and an immediate move to the start.
+  int Page() const;
+  void SnapToPage(int page);
+  // Whether an eased move to a page is under way.
+  bool Snapping() const { return snap_.IsActive(); }
 
   void OnCreate() override;
   bool Handles(PointerKind kind) const override;
@@ -225,8 +252,13 @@ class ScrollView : public Component {
 
  private:
   Rect ContentInViewport() const;
+  float Along(Vec2 v) const { return horizontal ? v.x : v.y; }
+  Vec2 AlongAxis(float value) const;
+  void SnapAfterDrag();
   Weak<Node> viewport_;
   Weak<Node> content_;
+  Tween snap_;
+  float drag_start_ = 0;
 };
 
 class InputField : public Component {

@@ -61,7 +61,7 @@ bool 矿车运行模板::是否在忙() const {
   return twe.IsActive() || 卸货twe.IsActive() || 出厂动画twe.IsActive() || 重试 != 0;
 }
 
-void 矿车运行模板::Fun_初始化(Zdy_矿车信息& 数据) {
+void 矿车运行模板::Fun_初始化(Zdy_矿车信息& 数据, float 出发延迟) {
   矿车信息_ = &数据;
   矩形rect = &node();
   Image_上 = Fun_Get控件<Image>("Image_上");
@@ -74,7 +74,14 @@ void 矿车运行模板::Fun_初始化(Zdy_矿车信息& 数据) {
   Image_下->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_下);
   斗底->color = Shaded(upper);
   移动长度_ = area.y;
-  Fun_Fsm("出厂动画");
+  if (出发延迟 <= 0) {
+    Fun_Fsm("出厂动画");
+    return;
+  }
+  重试 = After(出发延迟, [this] {
+    重试 = 0;
+    Fun_Fsm("出厂动画");
+  });
 }
 
 void 矿车运行模板::Fun_Fsm(const char* sta) {

@@ -31,8 +31,9 @@ class 矿车运行模板 : public Mod_ui基类 {
 
   void OnDestroy() override;
 
-  // Sets the cart up with its type (the catalogue's own record) and starts its cycle.
-  void Fun_初始化(Zdy_矿车信息& 数据);
+  // Sets the cart up with its type (the catalogue's own record) and starts its cycle, after 出发延迟
+  // seconds standing at the depot.
+  void Fun_初始化(Zdy_矿车信息& 数据, float 出发延迟 = 0);
   // Enters the state of that name; null or an unknown name changes nothing, and so does every name once
   // there is no current mountain.
   void Fun_Fsm(const char* sta);

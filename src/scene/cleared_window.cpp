@@ -16,8 +16,9 @@ void 通关窗口::OnClick(const std::string& btnName) {
 void 通关窗口::Fun_无尽模式() {
   山体().Fun_数据初始化();
   玩家().Date.当前山体ID = 0;
+  // Saved at once, then the game starts again in place on the first site.
   save_cycle::Fun_存储数据();
-  After(kQuitDelay, [] { app_hooks::Quit(); });
+  After(kQuitDelay, [] { app_hooks::Restart(); });
 }
 
 CARTLINE_PANEL(通关窗口);

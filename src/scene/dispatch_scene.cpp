@@ -56,7 +56,8 @@ void 派遣::OnFirstFrame() {
   仓库信息 = &Mod_单例模式<Date_仓库信息>::GetInstance().Date;
   Fun_初始化派遣();
   for (auto& [id, type] : Dict_矿车信息) Fun_隐藏矿车运行(type);
-  // Carts sold anywhere leave the road by the next frame.
+  // Carts sold anywhere leave the road by the next frame, and a road short of carts (carts lost, or
+  // bought elsewhere) fills up again.
   EachFrame([this](double) { Fun_检查回收(); });
 }
 
@@ -84,17 +85,13 @@ void 派遣::Fun_派遣人物(Event_派遣人物& e) {
     return;
   }
   Zdy_矿车信息& 矿车信息 = type->second;
-  std::int64_t 最大显示数 = Fleet().最大显示数;
   if (e.是否新增) {
-    if (Fleet().Fun_获取总矿车数量() < 最大显示数) {
-      Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
-    }
-    Dict_派遣信息[矿车信息.矿车ID].总派遣数量 += e.派遣数量;
+    Fleet().Fun_派遣矿车(矿车信息.矿车ID, e.派遣数量);
     // Only carts bought now: the fleet rebuilt at start-up was counted when it was bought.
     Mod_单例模式<Date_成就信息>::GetInstance().Fun_增加进度(成就_派遣, e.派遣数量);
-  } else {
-    Fun_添加可显示矿车(矿车信息, std::min(e.派遣数量, 最大显示数));
   }
+  // Bought or rebuilt, the type's road fills up at once, up to 最大显示数 carts of its own.
+  Fun_调整显示数量(矿车信息.矿车ID);
   Bus().Send<Event_更新派遣数量>();
   Bus().Send<Event_更新数量>();
   Event_派遣详情更新 details;
@@ -119,19 +116,23 @@ std::int64_t 派遣::Fun_可显示上限(std::int32_t 矿车ID) const {
 
 void 派遣::Fun_添加可显示矿车(Zdy_矿车信息& 矿车信息, std::int64_t 添加数量) {
   std::int32_t id = 矿车信息.矿车ID;
-  // The hidden loop already counts every cart beyond 最大显示数: a type never shows more than that.
-  std::int64_t room = Fleet().最大显示数 - (Fun_显示数量(id) + Fun_加载数量(id));
+  // A type never shows more carts than it has in service, nor more than 最大显示数, counting the carts
+  // still loading; the hidden loop counts the rest.
+  std::int64_t room = Fun_可显示上限(id) - (Fun_显示数量(id) + Fun_加载数量(id));
   std::int64_t count = std::clamp<std::int64_t>(添加数量, 0, std::max<std::int64_t>(room, 0));
   auto& loader = Mod_单例模式<Mod_资源加载>::GetInstance();
   for (std::int64_t i = 0; i < count; ++i) {
     ++加载中[id];
+    // Carts put on the road together each set off at their own moment within the type's drive up, so
+    // that they never drive as one wall; a single cart sets off at once.
+    float delay = count > 1 ? Uniform(0, 矿车信息.路程最小时间) : 0.0f;
     loader.异步加载(
-        panel_names::ResourcePath(矿车运行模板::kPath), [this, id](Node* obj) { Fun_矿车到达(obj, id); },
-        this);
+        panel_names::ResourcePath(矿车运行模板::kPath),
+        [this, id, delay](Node* obj) { Fun_矿车到达(obj, id, delay); }, this);
   }
 }
 
-void 派遣::Fun_矿车到达(Node* obj, std::int32_t 矿车ID) {
+void 派遣::Fun_矿车到达(Node* obj, std::int32_t 矿车ID, float 出发延迟) {
   --加载中[矿车ID];
   if (!obj) return;
   auto* cart = obj->GetComponent<矿车运行模板>();
@@ -143,12 +144,21 @@ void 派遣::Fun_矿车到达(Node* obj, std::int32_t 矿车ID) {
   }
   obj->SetParent(移动范围);
   Fleet().Dict_显示矿车[矿车ID].push_back(cart);
-  cart->Fun_初始化(type->second);
+  cart->Fun_初始化(type->second, 出发延迟);
 }
 
 void 派遣::Fun_检查回收() {
-  for (auto& [id, carts] : Fleet().Dict_显示矿车) {
-    if (static_cast<std::int64_t>(carts.size()) > Fun_可显示上限(id)) Fun_回收多余矿车(id);
+  for (const auto& [id, record] : Dict_派遣信息) Fun_调整显示数量(id);
+}
+
+void 派遣::Fun_调整显示数量(std::int32_t 矿车ID) {
+  std::int64_t wanted = Fun_可显示上限(矿车ID);
+  std::int64_t on_road = Fun_显示数量(矿车ID) + Fun_加载数量(矿车ID);
+  auto type = Dict_矿车信息.find(矿车ID);
+  if (on_road < wanted && type != Dict_矿车信息.end()) {
+    Fun_添加可显示矿车(type->second, wanted - on_road);
+  } else if (Fun_显示数量(矿车ID) > wanted) {
+    Fun_回收多余矿车(矿车ID);
   }
 }
 
@@ -176,14 +186,14 @@ void 派遣::Fun_隐藏矿车运行(Zdy_矿车信息& 矿车信息) {
 void 派遣::Fun_隐藏矿车结算(Zdy_矿车信息& 矿车信息) {
   auto entry = Dict_派遣信息.find(矿车信息.矿车ID);
   if (entry == Dict_派遣信息.end()) return;
-  BigInt n = entry->second.总派遣数量;
-  std::int64_t 最大显示数 = Fleet().最大显示数;
-  if (n <= 最大显示数) return;
+  // Only the carts beyond the road: those on it, or on their way to it, earn by driving.
+  std::int32_t id = 矿车信息.矿车ID;
+  BigInt hidden = BigInt(entry->second.总派遣数量) - (Fun_显示数量(id) + Fun_加载数量(id));
+  if (hidden <= 0) return;
   // With every site cleared the hidden carts wait too, as the visible ones do: nothing is charged
   // for a trip that has nowhere to dig.
   Zdy_山体信息* site = Sites().Fun_当前山体();
   if (!site) return;
-  BigInt hidden = n - 最大显示数;
   BigInt cost = hidden * 矿车信息.每趟运费;
   if (玩家信息->金币Ex() < cost) {
     Warn(kHiddenStrike);

@@ -3,10 +3,11 @@
 // drive as visible carts; every cart of a type beyond that number is simulated without an object, one
 // bulk trip per type at a time, paying all their freight and crediting all their ore at once.
 //
-// A cart is either visible or hidden, never both: a type never shows more carts than it has in service
-// nor more than 最大显示数, counting the carts still loading, and the hidden loop counts the rest. When
-// a type's carts in service fall below its visible carts (carts sold), its newest visible carts leave
-// the road.
+// A cart is either visible or hidden, never both: a type shows as many carts as it has in service, up to
+// 最大显示数, counting the carts still loading, and the hidden loop counts only the rest. Carts bought
+// while a type's road has room drive at once. When a type's carts in service fall below its visible
+// carts (carts sold), its newest visible carts leave the road; when the road falls short (carts lost),
+// hidden carts take their places.
 #include <cstdint>
 #include <map>
 
@@ -38,6 +39,9 @@ class 派遣 : public Mod_ui基类 {
   void Fun_隐藏矿车运行(Zdy_矿车信息& 矿车信息);
   // One bulk trip of the type's hidden carts.
   void Fun_隐藏矿车结算(Zdy_矿车信息& 矿车信息);
+  // Brings the type's visible carts to what it may show: adds carts up to its carts in service (at most
+  // 最大显示数), or takes the newest off the road.
+  void Fun_调整显示数量(std::int32_t 矿车ID);
   // Takes the newest visible carts of a type off the road until it shows no more than it has in service.
   void Fun_回收多余矿车(std::int32_t 矿车ID);
 
@@ -53,7 +57,7 @@ class 派遣 : public Mod_ui基类 {
  private:
   // The most carts of the type that may be visible: its carts in service, up to 最大显示数.
   std::int64_t Fun_可显示上限(std::int32_t 矿车ID) const;
-  void Fun_矿车到达(Node* obj, std::int32_t 矿车ID);
+  void Fun_矿车到达(Node* obj, std::int32_t 矿车ID, float 出发延迟);
   void Fun_检查回收();
 
   Node* 移动范围 = nullptr;

@@ -89,15 +89,15 @@ void 功能::Fun_每秒检测() {
 }
 
 void 功能::Fun_检测_是否有超出库存() {
-  if (仓库信息) Fun_红点("Button_露天仓库", 仓库信息->超出容量Ex > 0);
+  if (仓库信息) Fun_红点(*this, "Button_露天仓库", 仓库信息->超出容量Ex > 0);
 }
 
 void 功能::Fun_检测_是否有挂机奖励() {
-  if (挂机信息) Fun_红点("Button_挂机奖励", 挂机信息->未领取奖励 > 0);
+  if (挂机信息) Fun_红点(*this, "Button_挂机奖励", 挂机信息->未领取奖励 > 0);
 }
 
-void 功能::Fun_红点(const std::string& buttonName, bool due) {
-  Node& obj = Fun_Get控件<Image>(buttonName, "Image_红点")->node();
+void 功能::Fun_红点(Mod_ui基类& panel, const std::string& buttonName, bool due) {
+  Node& obj = panel.Fun_Get控件<Image>(buttonName, "Image_红点")->node();
   bool shown = obj.ActiveSelf();
   if (due && !shown) obj.SetActive(true);
   if (shown && !due) obj.SetActive(false);

@@ -24,14 +24,14 @@ class 功能 : public Mod_ui基类 {
   // Two hours of digging with the fleet's load per trip, sold at 3 gold a cubic metre: total load ×
   // 120 × 4 × 3, from the fleet of this moment.
   static BigInt Fun_奖励金币();
+  // Lights the red dot (Image_红点) under a panel's button while due, puts it out otherwise.
+  static void Fun_红点(Mod_ui基类& panel, const std::string& buttonName, bool due);
 
   Zdy_仓库信息* 仓库信息 = nullptr;
   Zdy_挂机信息* 挂机信息 = nullptr;
   Mod_广告冷却* 领取金币 = nullptr;  // lives on Button_奖励金币's object, and so with this bar
 
  private:
-  // Lights the red dot under buttonName while due, puts it out otherwise.
-  void Fun_红点(const std::string& buttonName, bool due);
   void Fun_保存存档();
   void Fun_领取金币();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/function_bar.h"
 #include "state/all_stores.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"
@@ -26,6 +27,19 @@ const char* WindowOf(const std::string& btnName) {
 
 void 菜单页面::OnFirstFrame() {
   Fun_出售矿石();
+  Fun_检测_成就奖励();
+  Every(1.0, [this] { Fun_检测_成就奖励(); });
+}
+
+bool 菜单页面::Fun_有可领取的成就() {
+  for (const auto& [index, a] : 成就().Date) {
+    if (!a.是否领取奖励 && a.成就目标 > 0 && a.已完目标 >= a.成就目标) return true;
+  }
+  return false;
+}
+
+void 菜单页面::Fun_检测_成就奖励() {
+  功能::Fun_红点(*this, "Button_成就奖励", Fun_有可领取的成就());
 }
 
 void 菜单页面::OnClick(const std::string& btnName) {

@@ -20,6 +20,10 @@ class 菜单页面 : public Mod_ui基类 {
   // below zero, so that a negative merchant count or efficiency (or a negative store) cannot make ore
   // out of nothing or take gold.
   static BigInt Fun_出售数量(const BigInt& 已存, const BigInt& 可出售);
+  // Whether one of the day's achievements has reached its target and waits to be claimed: the red dot
+  // on Button_成就奖励, checked every second.
+  static bool Fun_有可领取的成就();
+  void Fun_检测_成就奖励();
   // Whole 0.1 s ticks in a selling interval of 出售时间 seconds.
   static long long Fun_出售间隔(float 出售时间);
 

@@ -8,9 +8,11 @@
 #include "state/mountains.h"
 #include "state/player.h"
 #include "ui/feedback.h"
+#include "ui/floating_text.h"
 #include "ui/info_box.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
+#include "ui/sound.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -64,16 +66,41 @@ void 山体::Fun_山体初始化(Event_山体初始化&) {
 
 void 山体::Fun_山体更新(Event_山体更新&) {
   山体信息 = Sites().Fun_当前山体();
-  if (!山体信息) return;
+  if (!山体信息 || 挖空中) return;
   if (山体信息->已挖取Ex >= 山体信息->山体大小Ex) {
-    // Inside this very update the next site is set up and shows its own dug amount; the flag is set
-    // for good only after the last site.
-    Flags().G_是否挖空 = true;
-    Players().Date.当前山体ID += 1;
-    Bus().Send<Event_山体初始化>();
+    Fun_挖空();
     return;
   }
   SetText("Text_已挖取", fmt::format("已挖取：{}m³", Mod_方法::Fun_大额数值处理(山体信息->已挖取Ex)));
+  Fun_显示进度();
+}
+
+void 山体::Fun_挖空() {
+  // The carts wait while the player hears and reads that the site is done; then the next site is set
+  // up and shows its own dug amount. The flag is set for good only after the last site.
+  挖空中 = true;
+  Flags().G_是否挖空 = true;
+  SetText("Text_已挖取", fmt::format("已挖取：{}m³", Mod_方法::Fun_大额数值处理(山体信息->已挖取Ex)));
+  Fun_显示进度();
+  // From the mountain's foot, over its picture.
+  Node* at = node().FindDescendant("飘字点");
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称), at ? at : &node(),
+                                                "FFE27A", 34, true, 枚举_飘字位置::centre);
+  Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效("挖空声音", false, nullptr);
+  After(kNextSiteDelay, [this] {
+    挖空中 = false;
+    Players().Date.当前山体ID += 1;
+    Bus().Send<Event_山体初始化>();
+  });
+}
+
+void 山体::Fun_显示进度() {
+  // Per mille, so that a site of any size moves the bar in steps a player can see.
+  BigInt size = 山体信息->山体大小Ex;
+  BigInt permille = size > 0 ? std::min<BigInt>(山体信息->已挖取Ex * 1000 / size, 1000) : BigInt(0);
+  int share = permille.convert_to<int>();
+  if (auto* bar = Fun_Get控件<Image>("Image_进度")) bar->SetFillAmount(share / 1000.0f);
+  SetText("Text_进度", fmt::format("{}.{}%", share / 10, share % 10));
 }
 
 Image* 山体::Picture(const std::string& name) {

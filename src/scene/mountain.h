@@ -23,12 +23,19 @@ class 山体 : public Mod_ui基类 {
 
   // Shows the current site, or the all-cleared window when there is none.
   void Fun_山体初始化(Event_山体初始化& e);
-  // Redraws the dug amount, or finishes the site and sets up the next one.
+  // Redraws the dug amount and its bar, or finishes the site: announced with a floating text and a
+  // sound, and kNextSiteDelay later the next site is set up.
   void Fun_山体更新(Event_山体更新& e);
+
+  static constexpr double kNextSiteDelay = 2.0;
 
   Zdy_山体信息* 山体信息 = nullptr;
 
  private:
   Image* Picture(const std::string& name);
   void ShowPicture(int id);
+  void Fun_挖空();
+  void Fun_显示进度();
+
+  bool 挖空中 = false;
 };

@@ -20,8 +20,8 @@ struct Zdy_成就信息 {
 void to_json(Json& j, const Zdy_成就信息& r);
 void from_json(const Json& j, Zdy_成就信息& r);
 
-// What each of the day's achievements counts, by its index in the set. Nothing in the game destroys a
-// cart, so 成就_死亡 never advances.
+// What each of the day's achievements counts, by its index in the set. 成就_死亡 counts the carts the
+// mountain's rages destroyed.
 enum 成就项 : std::int32_t { 成就_派遣 = 0, 成就_挖矿 = 1, 成就_收益 = 2, 成就_死亡 = 3, 成就_在线 = 4 };
 
 class Date_成就信息 {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "state/dispatch.h"
 #include "state/economy.h"
 #include "state/store.h"
 #include "state/table_json.h"
@@ -148,6 +149,7 @@ void Date_矿车信息::Fun_启动数据修正() {
     r.装载数量 = Fun_升级后的装载量(r.矿车ID, r.矿车等级);
     r.每趟运费 = Fun_获取运费(r);
   }
+  Fun_通知总量变化();
 }
 
 BigInt Date_矿车信息::Fun_升级后的装载量(std::int32_t 矿车ID, std::int64_t 等级) const {
@@ -175,6 +177,7 @@ bool Date_矿车信息::Fun_矿车升级(Zdy_矿车信息& 矿车信息, std::in
   矿车信息.装载数量 = Fun_升级后的装载量(矿车信息.矿车ID, 目标等级);
   矿车信息.每趟运费 = Fun_获取运费(矿车信息);
   economy::Charge(cost);
+  Fun_通知总量变化();
   return true;
 }
 

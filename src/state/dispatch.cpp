@@ -4,6 +4,7 @@
 
 #include "platform/dev_log.h"
 #include "state/all_stores.h"
+#include "state/events.h"
 #include "state/store.h"
 #include "state/table_json.h"
 
@@ -65,21 +66,35 @@ void Date_派遣信息::Fun_数据初始化() {
 }
 
 void Date_派遣信息::Fun_存档补偿() {
-  // Up to the warehouse's limit, never down from a larger fleet.
-  auto& count = Dict[1].总派遣数量;
-  count = std::max(count, 仓库().Date.最大可派遣.convert_to<std::int64_t>());
+  Fun_补足到上限(1);
   store::Saves().Delete(kOldKey);
 }
 
-void Date_派遣信息::Fun_派遣矿车(std::int32_t 矿车ID, std::int32_t 派遣数量) {
-  Dict[矿车ID].总派遣数量 += 派遣数量;
+void Date_派遣信息::Fun_补足到上限(std::int32_t 矿车ID) {
+  // The fleet as a whole reaches the warehouse's limit: the other types' carts count against it too,
+  // so the limit is never passed. A fleet already at or beyond the limit keeps every cart.
+  auto& count = Dict[矿车ID].总派遣数量;
+  BigInt others = Fun_获取总矿车数量() - count;
+  BigInt room = 仓库().Date.最大可派遣 - others;
+  if (room > count) count = room.convert_to<std::int64_t>();
+  Fun_通知总量变化();
 }
 
-void Date_派遣信息::Fun_出售矿车(std::int32_t 矿车ID, std::int32_t 出售数量) {
+void Date_派遣信息::Fun_派遣矿车(std::int32_t 矿车ID, std::int64_t 派遣数量) {
+  Dict[矿车ID].总派遣数量 += 派遣数量;
+  Fun_通知总量变化();
+}
+
+void Date_派遣信息::Fun_出售矿车(std::int32_t 矿车ID, std::int64_t 出售数量) {
   auto it = Dict.find(矿车ID);
   if (it == Dict.end()) return;
   it->second.总派遣数量 -= 出售数量;
   if (it->second.总派遣数量 <= 0) it->second.总派遣数量 = 0;
+  Fun_通知总量变化();
+}
+
+void Fun_通知总量变化() {
+  store::Bus().Send<Event_派遣总量变化>();
 }
 
 std::int64_t Date_派遣信息::Fun_派遣数量(std::int32_t 矿车ID) const {

@@ -17,6 +17,10 @@ struct Zdy_派遣数据 {
 void to_json(Json& j, const Zdy_派遣数据& r);
 void from_json(const Json& j, Zdy_派遣数据& r);
 
+// Tells whatever shows the fleet's totals that one of them moved (Event_派遣总量变化). Every store
+// that changes a count, the limit, a load, a freight or the merchants' sale calls it.
+void Fun_通知总量变化();
+
 class Date_派遣信息 {
  public:
   std::map<std::int32_t, Zdy_派遣数据> Dict;
@@ -33,8 +37,10 @@ class Date_派遣信息 {
   void Fun_初始化();
   void Fun_数据初始化();
   void Fun_存档补偿();
-  void Fun_派遣矿车(std::int32_t 矿车ID, std::int32_t 派遣数量);
-  void Fun_出售矿车(std::int32_t 矿车ID, std::int32_t 出售数量);
+  // Raises the type's count so that the whole fleet reaches the warehouse's cart limit; never lowers it.
+  void Fun_补足到上限(std::int32_t 矿车ID);
+  void Fun_派遣矿车(std::int32_t 矿车ID, std::int64_t 派遣数量);
+  void Fun_出售矿车(std::int32_t 矿车ID, std::int64_t 出售数量);
   // Carts of a type in service; looking never adds a record (a type whose data could not be read).
   std::int64_t Fun_派遣数量(std::int32_t 矿车ID) const;
   BigInt Fun_获取总矿车数量() const;

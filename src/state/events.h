@@ -32,6 +32,10 @@ struct Event_派遣人物 {
   bool 是否新增 = false;
   std::int64_t 派遣数量 = 1;
 };
+// Sent by the stores whenever one of the fleet's totals moves: carts in service, the cart limit, the
+// fleet's load or freight, the merchants' sale per interval. Whatever shows those totals redraws them
+// all on it, whichever window or code made the change.
+struct Event_派遣总量变化 {};
 struct Event_派遣详情更新 {
   bool 更新矿车总量 = false;
   bool 更新销售总量 = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "state/dispatch.h"
 #include "state/economy.h"
 #include "state/store.h"
 #include "ui/feedback.h"
@@ -74,10 +75,12 @@ void Date_商人信息::Fun_初始化信息() {
 
 void Date_商人信息::Fun_商人修复() {
   Date.出售数量 = Fun_升级后的出售数量(Date.商人等级);
+  Fun_通知总量变化();
 }
 
 Zdy_商人信息& Date_商人信息::Fun_增加商人(std::int32_t 增加数量) {
   Date.商人数量 += 增加数量;
+  Fun_通知总量变化();
   return Date;
 }
 
@@ -102,6 +105,7 @@ bool Date_商人信息::Fun_商人升级(std::int64_t 目标等级) {
   Date.商人等级 = 目标等级;
   Date.出售数量 = Fun_升级后的出售数量(目标等级);
   economy::Charge(cost);
+  Fun_通知总量变化();
   return true;
 }
 

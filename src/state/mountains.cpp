@@ -1,5 +1,6 @@
 #include "state/mountains.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/dev_log.h"
@@ -43,6 +44,12 @@ void RecordFields(R& r, F&& field) {
 CARTLINE_RECORD_JSON(Zdy_山体信息)
 
 Date_山体信息::Date_山体信息() : List_山体名称(SiteNames()) {}
+
+int 山神发怒::Fun_损失上限(double 距上次按下, double 距上次无人损失, std::int64_t 派遣总数) {
+  int most = 距上次按下 < kAwaySeconds ? kMaxLoss : (距上次无人损失 >= kAwayGap ? 1 : 0);
+  std::int64_t above = std::max<std::int64_t>(派遣总数 - kSpared, 0);
+  return static_cast<int>(std::min<std::int64_t>(most, above));
+}
 
 namespace {
 

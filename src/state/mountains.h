@@ -20,6 +20,28 @@ struct Zdy_山体信息 {
   BigInt 已挖取Ex = 0;
 };
 
+// The mountain's rage. Each time a site's 已过时间 of online play reaches its 发怒时间, the mountain rages
+// for kRageSeconds (是否发怒) and its count starts again; it is announced kWarnSeconds ahead. When it
+// strikes, visible carts digging at that moment are destroyed, at most 发怒损失上限 of them. Offline time
+// and hidden carts are never touched.
+namespace 山神发怒 {
+constexpr float kWarnSeconds = 10;
+constexpr float kRageSeconds = 5;
+// Carts one rage destroys at most while a player is at the screen (and has not paused).
+constexpr int kMaxLoss = 3;
+// No press for this long: nobody is watching. An unattended mountain takes at most one cart, and none
+// within kAwayGap seconds of play after the last cart it took unattended.
+constexpr double kAwaySeconds = 600;
+constexpr double kAwayGap = 3600;
+// A fleet of this many carts in service or fewer is never touched.
+constexpr std::int64_t kSpared = 10;
+
+// How many digging carts this rage may destroy: with a player pressing within kAwaySeconds, kMaxLoss;
+// unattended, one if kAwayGap has passed since the last unattended loss, else none; never a cart of a
+// fleet of kSpared or fewer, nor so many that it falls below kSpared.
+int Fun_损失上限(double 距上次按下, double 距上次无人损失, std::int64_t 派遣总数);
+}  // namespace 山神发怒
+
 void to_json(Json& j, const Zdy_山体信息& r);
 void from_json(const Json& j, Zdy_山体信息& r);
 

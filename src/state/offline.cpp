@@ -27,12 +27,13 @@ void CountAbsence(Zdy_挂机信息& r, std::int64_t t) {
   devlog::Info("挂机奖励{}", r.挂机奖励.str());
 }
 
-// Seconds from the last save to now, saturating instead of overflowing: a save time far in the past or
-// the future is simply a very long (or negative) absence.
+// Seconds from the last save to now, saturating instead of overflowing: a save time far in the past is
+// simply a very long absence. A save time in the future (the clock went back) is no absence at all,
+// never a negative one.
 std::int64_t SecondsSince(std::int64_t now, std::int64_t then) {
   std::int64_t t = 0;
-  if (!__builtin_sub_overflow(now, then, &t)) return t;
-  return then < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  if (__builtin_sub_overflow(now, then, &t)) t = then < 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+  return std::max<std::int64_t>(t, 0);
 }
 
 void RepairLoaded(Zdy_挂机信息& r) {

@@ -5,6 +5,7 @@
 #include "platform/save_transaction.h"
 #include "state/all_stores.h"
 #include "state/store.h"
+#include "ui/app_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,8 @@ void Fun_存储数据_等待写完() {
 void Fun_清除存档(bool 是否自动退出) {
   全局().G_保存存档 = false;
   SetAside("cleared", {});
-  if (是否自动退出) Mod_单例模式<FrameLoop>::GetInstance().RequestQuit();
+  // The game starts again in place as a new game; it never closes itself.
+  if (是否自动退出) app_hooks::Restart();
 }
 
 }  // namespace save_cycle

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "state/dispatch.h"
 #include "state/economy.h"
 #include "state/events.h"
 #include "state/store.h"
@@ -84,6 +85,7 @@ void Date_仓库信息::Fun_数据修正() {
   Date.最大容量Ex = Fun_升级增加容量(Date.仓库等级);
   Date.最大可派遣 = Date.仓库等级;
   Date.最大可派遣 += 100;
+  Fun_通知总量变化();
 }
 
 BigInt Date_仓库信息::Fun_升级增加容量(std::int64_t 等级) const {
@@ -106,6 +108,7 @@ BigInt Date_仓库信息::Fun_仓库升级(Zdy_仓库信息& 仓库信息, std::
   仓库信息.最大可派遣 = 目标等级;
   仓库信息.最大可派遣 += 100;
   仓库信息.最大容量Ex = Fun_升级增加容量(目标等级);
+  Fun_通知总量变化();
   return cost;
 }
 

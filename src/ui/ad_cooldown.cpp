@@ -1,6 +1,9 @@
 #include "ui/ad_cooldown.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dev_log.h"
 #include "platform/ui_engine.h"
@@ -27,6 +30,15 @@ double NowSecondsExact() {
 
 }  // namespace
 
+std::string Mod_广告冷却::Fun_剩余文本(std::int32_t 剩余秒数) {
+  std::int32_t s = std::max(剩余秒数, 0);
+  return fmt::format("{}:{:02}", s / 60, s % 60);
+}
+
+std::string Mod_广告冷却::Fun_冷却提示(std::int32_t 剩余秒数) {
+  return "冷却中，还需" + Fun_剩余文本(剩余秒数);
+}
+
 Mod_广告冷却* Mod_广告冷却::Fun_挂上(Button* b, Zdy_广告信息& 信息) {
   if (!b || b->IsDestroyed()) {
     devlog::Warn("广告冷却: 没有按钮");
@@ -49,6 +61,7 @@ void Mod_广告冷却::OnCreate() {
   } else {
     devlog::Warn("{}//{} - 没有获取到这个控件", node().name(), kImageName);
   }
+  MakeLabel();
   // A reopened window shows the cool-down that is still running.
   if (!Fun_冷却是否到达时间()) Fun_冷却动画();
 }
@@ -62,6 +75,34 @@ bool Mod_广告冷却::Fun_冷却是否到达时间() {
   if (广告信息.已过时间 < 冷却时间) return false;
   devlog::Info("时间到达");
   return true;
+}
+
+void Mod_广告冷却::MakeLabel() {
+  Node* found = nullptr;
+  for (size_t i = 0; i < node().ChildCount() && !found; ++i) {
+    if (node().Child(i)->name() == kLabelName) found = node().Child(i);
+  }
+  if (!found) {
+    // Over the whole button, above its icon and label, letting presses through like the fill.
+    found = node().AddChild(kLabelName);
+    found->rect.Stretch();
+    auto* text = found->AddComponent<Text>();
+    text->font_size = 26;
+    text->bold = true;
+    text->wrap = false;
+    text->rich = false;
+    text->color = Color{1, 1, 1, 1};
+    text->outline = Color{0.05f, 0.05f, 0.1f, 0.95f};
+  }
+  label_ = found->GetComponent<Text>();
+  if (Text* text = label_.get()) text->text.clear();
+}
+
+void Mod_广告冷却::Fun_显示剩余(std::int32_t 剩余秒数) {
+  Text* text = label_.get();
+  if (!text) return;
+  std::string shown = 剩余秒数 > 0 ? Fun_剩余文本(剩余秒数) : std::string();
+  if (text->text != shown) text->text = shown;  // a new label once a second, not every frame
 }
 
 float Mod_广告冷却::fill_amount() const {
@@ -90,12 +131,14 @@ void Mod_广告冷却::Fun_刷新填充() {
   }
   const double left = static_cast<double>(冷却时间) - (NowSecondsExact() - static_cast<double>(stamp));
   if (Image* image = image_.get()) image->SetFillAmount(static_cast<float>(left / 冷却时间));
+  Fun_显示剩余(static_cast<std::int32_t>(std::ceil(left)));
 }
 
 void Mod_广告冷却::Fun_冷却完成() {
   if (timer_) engine().loop().Cancel(timer_);
   timer_ = 0;
   if (Image* image = image_.get()) image->SetFillAmount(0);
+  Fun_显示剩余(0);
   广告信息.时间戳 = 0;
   是否在动画 = false;
   devlog::Info("冷却完成");
@@ -104,6 +147,9 @@ void Mod_广告冷却::Fun_冷却完成() {
 bool Mod_广告冷却::Fun_播放广告(std::function<void()> 奖励, std::function<void()> 刷新界面) {
   if (!Fun_冷却是否到达时间()) {
     Fun_冷却动画();
+    if (Button* b = btn()) {
+      feedback::Float(Fun_冷却提示(冷却时间 - 广告信息.已过时间), &b->node());
+    }
     return false;
   }
   auto play = Hooks().播放激励视频;

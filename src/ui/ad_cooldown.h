@@ -4,7 +4,8 @@
 // its first frame (Fun_挂上 hands back the one already there, so a panel that re-initialises never
 // stacks a second), presses go to Fun_播放广告, and after every ad result the button's direct child
 // "Image_冷却" (a radial fill that lets presses through) shrinks from full to empty over the five
-// minutes of the cool-down.
+// minutes of the cool-down, with the seconds left written over it ("Text_冷却", made here when the
+// button has none); a press during the cool-down says in a floating text how long it still runs.
 //
 // The cool-down follows the wall clock (Mod_方法::Fun_获取时间戳), not frame time: the fill is read
 // from the record's time stamp every frame, so a clock moved forward (--clock, the driver) ends it at
@@ -31,6 +32,7 @@
 
 class Button;
 class Image;
+class Text;
 
 // The cool-down record of one boost (the ad store keeps one per boost key).
 struct Zdy_广告信息 {
@@ -43,6 +45,11 @@ class Mod_广告冷却 : public Component {
   static constexpr std::int32_t kDefault冷却时间 = 300;
   static constexpr const char* kImageName = "Image_冷却";
   static constexpr const char* kFailText = "广告播放失败，请等一会在试一试";
+  static constexpr const char* kLabelName = "Text_冷却";
+  // A press during the cool-down: "冷却中，还需{m:ss}".
+  static std::string Fun_冷却提示(std::int32_t 剩余秒数);
+  // The seconds left as the button shows them: "4:59".
+  static std::string Fun_剩余文本(std::int32_t 剩余秒数);
 
   // The controller on b's object, made now if it has none yet (with 信息 as its record). Null, with a
   // log line, for a null or destroyed button.
@@ -69,6 +76,7 @@ class Mod_广告冷却 : public Component {
 
   Button* btn() const { return btn_.get(); }
   Image* Image_冷却() const { return image_.get(); }
+  Text* Text_冷却() const { return label_.get(); }
   // The fill the display last set (0 when no cool-down runs).
   float fill_amount() const;
 
@@ -77,8 +85,11 @@ class Mod_广告冷却 : public Component {
   static void Fun_结果(const std::shared_ptr<请求>& r, int x);
   void Fun_刷新填充();
   void Fun_冷却完成();
+  void Fun_显示剩余(std::int32_t 剩余秒数);
+  void MakeLabel();
 
   Weak<Button> btn_;
   Weak<Image> image_;
+  Weak<Text> label_;
   TimerId timer_ = 0;
 };

@@ -32,6 +32,14 @@ void Quit() {
   Hooks().quit();
 }
 
+void Restart() {
+  if (!Hooks().restart) {
+    devlog::Warn("app hooks: restart asked for, but no app has set it; nothing done");
+    return;
+  }
+  Hooks().restart();
+}
+
 Device& TheDevice() {
   AppHooks& hooks = Hooks();
   return hooks.device ? *hooks.device : hooks.headless_device;

@@ -13,8 +13,12 @@ struct AppHooks {
   // The object that carries the rewarded-ads component.
   static constexpr const char* kRewardedAdsObject = "Guang";
 
-  // Main::Fun_清除存档: saving off, the save files deleted, and the app quits when asked to.
+  // Main::Fun_清除存档: saving off, the save files deleted, and the game starts again in place
+  // when asked to.
   std::function<void(bool 是否自动退出)> 清除存档;
+  // Main::Fun_重新开始: every store saved (unless saving is off), every window closed, and the game
+  // started again in place from what is on disk, on the next frame.
+  std::function<void()> restart;
   // Main::Fun_存档补偿: the gift of the "存储补偿" redeem code.
   std::function<void()> 存档补偿;
   // The platform's app quit (saving on the way out).
@@ -37,6 +41,7 @@ namespace app_hooks {
 void Fun_清除存档(bool 是否自动退出);
 void Fun_存档补偿();
 void Quit();
+void Restart();
 Device& TheDevice();
 RewardedAds& TheAds();
 }  // namespace app_hooks

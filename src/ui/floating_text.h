@@ -1,6 +1,8 @@
 #pragma once
-// The floating text: a short coloured text that rises and grows over a UI object and is gone after one
-// second ("+1000 金币" over the button that earned it). Its objects are reused through the pool.
+// The floating text: a short coloured text that rises and grows above a UI object and is gone after one
+// second ("+1000 金币" over the button that earned it). It is drawn on the topmost layer with a dark
+// outline, starts just above its control, and stays inside the screen: a text too long for the screen
+// is drawn smaller. Its objects are reused through the pool.
 #include <cstdint>
 #include <string>
 

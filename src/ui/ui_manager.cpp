@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include <vector>
+
 #include "platform/widgets.h"
 #include "ui/panel_names.h"
 #include "ui/resources.h"
@@ -15,6 +17,19 @@ Mod_ui管理器::Mod_ui管理器() {
   top_ = canvas->Find("Top");
   toast_ = canvas->Find("toast");
   system_ = canvas->Find("System");
+  // Until a window that was asked for is there and has popped in (its mask up and whole), presses on
+  // what it will cover are not taken: two quick presses never open two windows.
+  // A window that never finishes opening (a load that hangs) must not take the whole screen's presses
+  // with it: after kMaxHoldSeconds of held presses they are taken again.
+  Engine().input().presses_held = [this](Node* hit) {
+    if (!Holds(hit)) {
+      held_since_ = -1;
+      return false;
+    }
+    double now = Engine().loop().Now();
+    if (held_since_ < 0) held_since_ = now;
+    return now - held_since_ < kMaxHoldSeconds;
+  };
 }
 
 Mod_ui基类* Mod_ui管理器::Find(const std::string& name) {
@@ -30,6 +45,7 @@ Mod_ui基类* Mod_ui管理器::Find(const std::string& name) {
 
 Mod_ui管理器::~Mod_ui管理器() {
   if (!Mod_单例模式<UiEngineHolder>::Exists()) return;
+  Engine().input().presses_held = nullptr;
   for (auto& [name, loading] : loading_) Engine().CancelOwner(loading.ticket.get());
 }
 
@@ -105,6 +121,55 @@ void Mod_ui管理器::HidePanel(const std::string& panelName) {
   if (!panel) return;
   panelDic.erase(panelName);
   panel->HideMe();
+}
+
+namespace {
+
+// Whether a is drawn before b (under it): earlier in hierarchy order, and not b's ancestor.
+bool DrawnBefore(const Node& a, const Node& b) {
+  std::vector<const Node*> pa, pb;
+  for (const Node* n = &a; n; n = n->parent()) pa.push_back(n);
+  for (const Node* n = &b; n; n = n->parent()) pb.push_back(n);
+  auto ia = pa.rbegin(), ib = pb.rbegin();
+  while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+  if (ia == pa.rend() || ib == pb.rend()) return false;  // one holds the other
+  return (*ia)->SiblingIndex() < (*ib)->SiblingIndex();
+}
+
+}  // namespace
+
+bool Mod_ui管理器::Holds(const Node* hit) const {
+  if (!loading_.empty()) return true;
+  // Popping in, a window takes its own presses and those on what opened above it; only what lies
+  // under it waits until the window covers it.
+  if (!hit) return false;
+  for (const auto& [name, panel] : panelDic) {
+    const Mod_ui基类* p = panel.get();
+    if (p && p->是否在动画 && p->node().ActiveInHierarchy() && DrawnBefore(*hit, p->node())) return true;
+  }
+  return false;
+}
+
+bool Mod_ui管理器::Opening() const {
+  if (!loading_.empty()) return true;
+  for (const auto& [name, panel] : panelDic) {
+    if (const Mod_ui基类* p = panel.get(); p && p->是否在动画 && p->node().ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
+void Mod_ui管理器::CloseAll() {
+  for (auto& [name, loading] : loading_) Engine().CancelOwner(loading.ticket.get());
+  loading_.clear();
+  for (auto& [name, panel] : panelDic) {
+    if (panel) panel->node().Destroy();
+  }
+  panelDic.clear();
+  // Boxes and floating texts are no panels of the table; they go with their layers' children.
+  for (Node* layer : {bot_.get(), mid_.get(), top_.get(), system_.get(), toast_.get()}) {
+    if (!layer) continue;
+    for (size_t i = 0; i < layer->ChildCount(); ++i) layer->Child(i)->Destroy();
+  }
 }
 
 bool Mod_ui管理器::Hide(Mod_ui基类& panel) {

@@ -77,6 +77,9 @@ class Mod_ui管理器 {
   void HidePanel() {
     HidePanel(std::string(T::kPath));
   }
+  // Destroys every open panel at once (no closing animation) and cancels every load: the game starting
+  // again in place leaves nothing of the old one on the canvas.
+  void CloseAll();
   template <class T>
   T* GetPanel(const std::string& name) {
     Mod_ui基类* panel = Find(name);
@@ -103,6 +106,8 @@ class Mod_ui管理器 {
 
   bool IsOpen(const std::string& name) { return Find(name) != nullptr; }
   bool IsLoading(const std::string& name) const { return loading_.contains(name); }
+  // A panel on its way or popping in: presses wait until it covers what lies under it.
+  bool Opening() const;
   Node* canvas() const { return canvas_.get(); }
 
  private:
@@ -149,4 +154,8 @@ class Mod_ui管理器 {
   Weak<Node> bot_, mid_, top_, system_, toast_;
   std::map<std::string, Weak<Mod_ui基类>> panelDic;
   std::map<std::string, Loading> loading_;
+  // Whether a press that would land on hit waits: a window is loading, or one pops in elsewhere.
+  bool Holds(const Node* hit) const;
+  static constexpr double kMaxHoldSeconds = 2.0;
+  double held_since_ = -1;  // since when presses have been held, on the loop's clock
 };

@@ -5,11 +5,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <set>
+#include <sstream>
+#include <vector>
 
 #include "support/run_cartline.h"
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -106,6 +111,74 @@ TEST_F(SimulateTest, TheGreedyBotMakesNoPurchaseAWindowRefuses) {
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("被拒 0 次"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("购买 0 次"), std::string::npos) << o.out;
+}
+
+// The timeline's columns by their header names, one map per row.
+std::vector<std::map<std::string, std::string>> Rows(const std::string& csv) {
+  std::istringstream in(csv);
+  std::string line;
+  auto split = [](const std::string& l) {
+    std::vector<std::string> cells;
+    std::stringstream cellIn(l);
+    for (std::string cell; std::getline(cellIn, cell, ',');) cells.push_back(cell);
+    return cells;
+  };
+  std::getline(in, line);
+  const auto names = split(line);
+  std::vector<std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    auto cells = split(line);
+    std::map<std::string, std::string> row;
+    for (size_t i = 0; i < names.size() && i < cells.size(); ++i) row[names[i]] = cells[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Half an hour of the greedy player from a new game: long enough to clear the first mountain. The
+// timeline's last row is the state the run ended with (the save it leaves), its gold moves, and the
+// mountain cleared is in mountains.csv, in the summary and in the timeline's mountain column.
+TEST_F(SimulateTest, TheTimelineFollowsTheGameAndAMountainClearedIsRecorded) {
+  const fs::path out = dir_ / "out";
+  Outcome o =
+      Run("simulate --new --hours 0.5 --policy greedy --seed 1 --clock 1800000000 --no-charts --out " +
+          out.string());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto rows = Rows(Read(out / "timeline.csv"));
+  ASSERT_EQ(rows.size(), 31u);  // 0, 60, …, 1800
+  EXPECT_EQ(rows.back().at("game_seconds"), "1800");
+  const Json player = Json::parse(Read(out / "save" / "Playerinformation.json"))["Playerinformation"];
+  const Json fleet = Json::parse(Read(out / "save" / "Dispatchinformation1.json"))["Dispatchinformation1"];
+  const Json store = Json::parse(Read(out / "save" / "Warehouseinformation.json"))["Warehouseinformation"];
+  EXPECT_EQ(rows.back().at("gold"), player["金币str"].get<std::string>());
+  EXPECT_EQ(rows.back().at("mountain"), std::to_string(player["当前山体ID"].get<int>()));
+  EXPECT_EQ(rows.back().at("carts_1"), std::to_string(fleet["1"]["总派遣数量"].get<std::int64_t>()));
+  EXPECT_EQ(rows.back().at("warehouse_level"), std::to_string(store["仓库等级"].get<std::int64_t>()));
+  std::set<std::string> golds;
+  for (const auto& row : rows) golds.insert(row.at("gold"));
+  EXPECT_GT(golds.size(), 20u);  // the gold moves from row to row
+  EXPECT_EQ(rows.front().at("mountain"), "0");
+  EXPECT_NE(rows.back().at("mountain"), "0");
+  const std::string mountains = Read(out / "mountains.csv");
+  EXPECT_NE(mountains.find("\n0,大高加索山脉,"), std::string::npos) << mountains;
+  EXPECT_EQ(o.out.find("清空山体：0 座"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("最慢的山体：第1座"), std::string::npos) << o.out;
+}
+
+// The idle player leaves the game running and loses a cart an hour at most to the rages; the greedy
+// one calls the carts home at every announcement and loses none.
+TEST_F(SimulateTest, TheSummaryCountsTheCartsTheRagesDestroyed) {
+  struct Case {
+    const char* policy;
+    const char* said;
+  };
+  for (const Case& c : {Case{"idle", "山神发怒毁灭矿车：2 辆"}, Case{"greedy", "山神发怒毁灭矿车：0 辆"}}) {
+    SCOPED_TRACE(c.policy);
+    Outcome o = Run(std::string("simulate --new --hours 2 --policy ") + c.policy +
+                    " --seed 1 --clock 1800000000 --no-charts --out " + (dir_ / c.policy).string());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(c.said), std::string::npos) << o.out;
+  }
 }
 
 TEST_F(SimulateTest, AnUnreadableSaveIsReportedAndLeftAsItWas) {

@@ -21,6 +21,7 @@
 #include "state/store.h"
 #include "support/fault_fs.h"
 #include "support/test_support.h"
+#include "ui/app_hooks.h"
 #include "ui/mod_numbers.h"
 #include "ui/sound.h"
 #include "ui/ui_context.h"
@@ -122,15 +123,36 @@ TEST_F(StartupTest, PauseWritesEveryStoreAndResumeWritesNothing) {
   EXPECT_TRUE(ExistingSaves().empty());
 }
 
-TEST_F(StartupTest, ClearingWithQuitLeavesNoSaveEvenThoughQuittingSaves) {
+TEST_F(StartupTest, ClearingStartsANewGameInPlaceInsteadOfQuitting) {
   Boot();
+  玩家().Date.金币Ex(BigInt(123));
+  玩家().Date.当前山体ID = 7;
   game_->OnPause();
   ASSERT_EQ(ExistingSaves(), kSavedKeys);
   Main::Fun_清除存档(true);
-  EXPECT_TRUE(Loop().QuitRequested());
-  game_->OnQuit();
   EXPECT_TRUE(ExistingSaves().empty());
   EXPECT_FALSE(FileExists("Playerinformation.json.bak"));
+  Loop().RunFor(0.1);
+  EXPECT_FALSE(Loop().QuitRequested());
+  EXPECT_TRUE(game_->Started());
+  EXPECT_TRUE(全局().G_保存存档);
+  EXPECT_EQ(玩家().Date.金币Ex(), Mod_数值::千兆 * 9);  // a new game's gold
+  EXPECT_EQ(玩家().Date.当前山体ID, 0);
+  // The new game saves again, as any game does.
+  Loop().RunFor(Main::kAutosaveSeconds);
+  store::Saves().Writer().Flush();
+  EXPECT_EQ(ExistingSaves(), kSavedKeys);
+  EXPECT_EQ(Saved("Playerinformation")["当前山体ID"], 0);
+}
+
+TEST_F(StartupTest, ARestartKeepsWhatWasSavedAndLoadsItAgain) {
+  Boot();
+  玩家().Date.当前山体ID = 3;
+  Hooks().restart();
+  Loop().RunFor(0.1);
+  EXPECT_FALSE(Loop().QuitRequested());
+  EXPECT_TRUE(game_->Started());
+  EXPECT_EQ(玩家().Date.当前山体ID, 3);  // saved on the way, read back by the new start
 }
 
 TEST_F(StartupTest, ClearingWithoutQuitStopsSavingUntilSavingIsAllowedAgain) {

@@ -200,6 +200,33 @@ TEST_F(SdlRenderTest, FillsCropFromTheirOrigin) {
   }
 }
 
+// The cool-down's overlay: a translucent radial fill from the top. Full, or nearly so, it has no seam
+// along the line from its centre to the top where its sweep starts and ends, nor darker lines where
+// the pieces of the fan meet: every covered pixel is blended once.
+TEST_F(SdlRenderTest, ARadialFillFromTheTopHasNoSeam) {
+  for (float amount : {1.0f, 0.75f}) {
+    SCOPED_TRACE(amount);
+    engine.DestroyAll();
+    engine.CollectGarbage();
+    canvas_ = Canvas();
+    AddImage(canvas_, {0, 0, kCanvasWidth, kCanvasHeight}, "", kWhite);
+    Image* pie = AddImage(canvas_, {100, 100, 200, 200}, "Res/white", Color{0, 0, 0, 0.5f});
+    pie->fill_method = Image::FillMethod::Radial;
+    pie->fill_origin = 2;
+    pie->fill_clockwise = true;
+    pie->SetFillAmount(amount);
+    Draw();
+    const Color shade = At(250, 150);  // inside every fill tried
+    EXPECT_TRUE(Near(shade, {0.5f, 0.5f, 0.5f, 1}, 0.06f)) << Show(shade);
+    // Just left of the top line (the end of the sweep) and along the fan's diagonals.
+    for (Vec2 p : {Vec2{199, 290}, Vec2{199, 250}, Vec2{200, 299}, Vec2{270, 270}, Vec2{271, 271},
+                   Vec2{130, 130}, Vec2{260, 140}}) {
+      if (amount < 1 && p.x < 200 && p.y > 200) continue;  // the last quarter is left open
+      EXPECT_TRUE(Near(At(p.x, p.y), shade, 0.04f)) << p.x << "," << p.y << ": " << Show(At(p.x, p.y));
+    }
+  }
+}
+
 TEST_F(SdlRenderTest, HalfHorizontalFillEndsAtTheMiddle) {
   Image* image = AddImage(canvas_, {100, 100, 200, 50}, "", kRed);
   image->fill_method = Image::FillMethod::Horizontal;

@@ -109,3 +109,40 @@ TEST_F(TextLayoutTest, KeptLinesFollowTheChangedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shrink to fit: a label too wide for its box is drawn smaller down to its floor, on its own lines, and
+// only at the floor does it wrap; a label that fits keeps its size. The engine's estimate draws a CJK
+// character as wide as its size.
+TEST_F(TextLayoutTest, ALabelShrinksToFitItsBoxDownToItsFloorThenWraps) {
+  struct Case {
+    const char* text;
+    float width;
+    float drawn;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"矿车总量", 100, 20, 1},                // 80 wide at 20: fits as set
+      {"矿车总量十个字", 100, 14, 1},          // 140 at 20; 98 at 14
+      {"十二个字十二个字十二个", 100, 12, 2},  // 132 even at the floor of 12: wrapped there
+      {"矿车\n总量十个字", 100, 20, 2},        // its own lines fit: nothing shrinks
+  };
+  text->fit_height = false;
+  text->wrap = false;
+  text->min_font_size = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text->text = c.text;
+    node->SetSize({c.width, 30});
+    EXPECT_FLOAT_EQ(text->DrawnFontSize(), c.drawn);
+    EXPECT_EQ(text->Lines().size(), c.lines);
+    for (const auto& line : text->Lines()) EXPECT_LE(line.width, c.width);
+  }
+  text->min_font_size = 0;  // the option off: the set size, one line however wide
+  text->text = "十二个字十二个字十二个";
+  EXPECT_FLOAT_EQ(text->DrawnFontSize(), 20);
+  EXPECT_EQ(text->Lines().size(), 1u);
+}
+
+}  // namespace

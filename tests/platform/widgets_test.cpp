@@ -243,6 +243,72 @@ TEST_F(Controls, AScrollViewFollowsDragsWithinItsLimitsAndADragClicksNothing) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A strip of four pages 200 wide that snaps to a page: a drag released between two pages eases to the
+// nearest one, a short fling turns one page, a drag that ends on a page stays, and the wheel turns one.
+TEST_F(Controls, AScrollViewWithASnapStepEasesToThePageNearestTheRelease) {
+  Node* view = Box(canvas, "Scroll View", {100, 100, 200, 200});
+  Node* viewport = view->AddChild("Viewport");
+  viewport->rect.Stretch();
+  viewport->AddComponent<Image>();
+  Node* content = viewport->AddChild("Content");
+  content->rect.anchor_min = {0, 0};
+  content->rect.anchor_max = {0, 1};
+  content->rect.pivot = {0, 0.5f};
+  content->rect.size_delta = {800, 0};
+  auto* scroll = view->AddComponent<ScrollView>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->snap_step = 200;
+  std::vector<float> heard;
+  scroll->on_value_changed.push_back([&](Vec2 v) { heard.push_back(v.x); });
+  auto& input = engine.input();
+  struct Case {
+    float from_page;
+    float finger;  // the finger's move, right is positive
+    int page;      // where the strip comes to rest
+  };
+  const Case cases[] = {
+      {0, -130, 1},                // past half a page: the nearest is the next page
+      {1, -20, 1},                 // a nudge below the fling length goes back
+      {1, -40, 2},                 // a short fling turns the page
+      {2, 60, 1},    {1, 500, 0},  // a long drag stops at the first page
+      {0, -2000, 3},               // and at the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from_page << " " << c.finger);
+    scroll->SetScrollOffset({c.from_page * 200, 0});
+    heard.clear();
+    input.Drag({200, 200}, {200 + c.finger, 200});
+    Frames(3);
+    EXPECT_TRUE(scroll->Snapping() || scroll->ScrollOffset().x == c.page * 200.0f);
+    Frames(30);  // a quarter of a second and a bit
+    EXPECT_FALSE(scroll->Snapping());
+    EXPECT_FLOAT_EQ(scroll->ScrollOffset().x, c.page * 200.0f);
+    EXPECT_EQ(scroll->Page(), c.page);
+    // Whoever follows the strip (its arrows) heard it come to rest on the page.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), c.page * 200.0f);
+  }
+  input.Scroll({200, 200}, {0, -1});  // one wheel notch down: one page on
+  Frames(30);
+  EXPECT_EQ(scroll->Page(), 3);
+  scroll->SetScrollOffset({200, 0});
+  input.Scroll({200, 200}, {0, -1});
+  Frames(30);
+  EXPECT_EQ(scroll->Page(), 2);
+  // A drag that starts during the eased move takes the strip where the finger is.
+  scroll->SnapToPage(0);
+  Frames(2);
+  input.PointerDown({200, 200});
+  input.PointerMove({200, 200});
+  input.PointerMove({180, 200});
+  Frames(30);
+  EXPECT_FALSE(scroll->Snapping());
+  input.PointerUp({180, 200});
+  Frames(30);
+  EXPECT_EQ(scroll->ScrollOffset().x, std::round(scroll->ScrollOffset().x / 200) * 200);
+}
+
 TEST_F(Controls, EventTriggerEntriesHearTheirKindsInOrder) {
   Node* n = Control("Image_人物", {0, 0, 200, 200});
   auto* trigger = n->AddComponent<EventTrigger>();

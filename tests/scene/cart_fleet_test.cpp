@@ -237,6 +237,63 @@ TEST_F(FleetTest, PurchasesNeverShowMoreThanTheMostShownOfAType) {
   }
 }
 
+// Each type has a road of its own: carts bought for one type drive at once however full the other
+// type's road is, and the hidden loop counts only the carts beyond a type's road.
+TEST_F(FleetTest, BoughtCartsDriveAtOnceWhileTheirOwnTypeHasRoom) {
+  struct Case {
+    std::int64_t other;   // type 1 in service, on its own road
+    std::int64_t before;  // type 0 in service
+    std::int64_t bought;
+    size_t shown;
+  };
+  const Case cases[] = {
+      {100, 0, 30, 30}, {250, 0, 30, 30}, {100, 90, 30, 100}, {100, 100, 5, 100}, {0, 0, 120, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.other << " " << c.before << " +" << c.bought);
+    InService(1, c.other);
+    InService(0, c.before);
+    MakeFleet();
+    Buy(0, c.bought);
+    Frames(2);
+    EXPECT_EQ(Shown(0), c.shown);
+    EXPECT_EQ(Shown(1), static_cast<size_t>(std::min<std::int64_t>(c.other, 100)));
+    EXPECT_EQ(Fleet().Fun_派遣数量(0), c.before + c.bought);
+    panel_->node().Destroy();
+    Frame();
+  }
+}
+
+TEST_F(FleetTest, TheHiddenLoopCountsOnlyTheCartsBeyondTheRoad) {
+  InService(0, 0);
+  InService(1, 60);
+  MakeFleet();
+  Player().Date.SetGoldSilently(1'000'000);
+  BigInt gold = Gold();
+  panel_->Fun_隐藏矿车结算(Mod_单例模式<Date_矿车信息>::GetInstance().Date[1]);
+  EXPECT_EQ(Gold(), gold);  // every cart of 60 drives: none is hidden
+  InService(1, 130);        // 70 more, of which 40 fill the road by the next frame
+  Frame();
+  Frames(2);
+  ASSERT_EQ(Shown(1), 100);
+  panel_->Fun_隐藏矿车结算(Mod_单例模式<Date_矿车信息>::GetInstance().Date[1]);
+  EXPECT_EQ(Gold(), gold - 30 * 7);
+}
+
+TEST_F(FleetTest, ARoadShortOfCartsFillsUpFromTheHiddenOnes) {
+  InService(0, 0);
+  InService(1, 150);
+  MakeFleet();
+  ASSERT_EQ(Shown(1), 100);
+  // Two visible carts gone off the road (lost) and out of the count: two hidden ones take their places.
+  Fleet().Dict_显示矿车[1].back()->Fun_回收();
+  Fleet().Dict_显示矿车[1].back()->Fun_回收();
+  InService(1, 148);
+  Frame();
+  Frames(2);
+  EXPECT_EQ(Shown(1), 100);
+}
+
 TEST_F(FleetTest, SoldCartsLeaveTheRoadNewestFirstAndNeverMineAgain) {
   MakeFleet();
   std::vector<矿车运行模板*> before = Fleet().Dict_显示矿车[1];

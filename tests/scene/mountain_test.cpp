@@ -57,7 +57,9 @@ TEST_F(MountainTest, ShowsTheSiteOnTheMountainOrThePlanetPicture) {
   }
 }
 
-TEST_F(MountainTest, ADigThatReachesOrPassesTheSizeMovesToTheNextSiteWithinThatDig) {
+// A site dug out is announced (a floating text and a fanfare) and the carts wait; the next site comes
+// a moment later.
+TEST_F(MountainTest, ADigThatReachesOrPassesTheSizeIsAnnouncedBeforeTheNextSiteComes) {
   for (BigInt over : {BigInt(0), BigInt(1), Mod_数值::一兆}) {
     SCOPED_TRACE(over.str());
     Sites().Fun_数据初始化();
@@ -67,13 +69,20 @@ TEST_F(MountainTest, ADigThatReachesOrPassesTheSizeMovesToTheNextSiteWithinThatD
     Dig(size - 1000);
     EXPECT_EQ(Player().Date.当前山体ID, 0);
     EXPECT_EQ(Shown("Text_已挖取"), "已挖取：" + Mod_方法::Fun_大额数值处理(size - 1000) + "m³");
+    devlog::StartCapture();
     Dig(1000 + over);
-    // Set up and shown before the dig's own processing goes on.
+    EXPECT_TRUE(devlog::CapturedContains("飘字: 大高加索山脉已挖空！"));
+    EXPECT_EQ(Shown("Text_进度"), "100.0%");
+    EXPECT_EQ(Player().Date.当前山体ID, 0);
+    EXPECT_TRUE(Flags().G_是否挖空);  // the carts wait meanwhile
+    Dig(5);                           // a late load changes nothing of it
+    RunFor(山体::kNextSiteDelay + 0.1);
     EXPECT_EQ(Player().Date.当前山体ID, 1);
     EXPECT_EQ(Shown("Text_山体名称"), "祁连山脉【2/40】");
     EXPECT_EQ(Shown("Text_已挖取"), "已挖取：0m³");
     EXPECT_FALSE(Flags().G_是否挖空);
-    EXPECT_EQ(Sites().Dict.at(0).已挖取Ex, size + over);  // the excess stays with the finished site
+    EXPECT_EQ(Shown("Text_进度"), "0.0%");
+    EXPECT_EQ(Sites().Dict.at(0).已挖取Ex, size + over + 5);  // the excess stays with the finished site
     EXPECT_EQ(Sites().Dict.at(1).已挖取Ex, 0);
     panel->Destroy();
     Frame();
@@ -84,6 +93,8 @@ TEST_F(MountainTest, DiggingOutTheLastSiteOpensTheClearedWindowAndStopsTheCarts)
   Player().Date.当前山体ID = 39;
   MakeMountain();
   Dig(Sites().Dict.at(39).山体大小Ex);
+  EXPECT_TRUE(Flags().G_是否挖空);
+  RunFor(山体::kNextSiteDelay + 0.1);
   EXPECT_EQ(Player().Date.当前山体ID, 40);
   EXPECT_TRUE(Flags().G_是否挖空);
   Frames(3);
@@ -124,7 +135,7 @@ TEST_F(MountainTest, TheDetailsButtonWarnsOfTheRage) {
   EXPECT_TRUE(Said(山体::kRageWarning));
 }
 
-TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndQuitsASecondLater) {
+TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndRestartsASecondLater) {
   Player().Date.当前山体ID = 40;
   for (auto& [k, site] : Sites().Dict) site.已挖取Ex = site.山体大小Ex;
   const BigInt gold = Player().Date.金币Ex();
@@ -143,12 +154,13 @@ TEST_F(MountainTest, EndlessModeResetsTheSitesKeepsTheRestSavesAndQuitsASecondLa
   EXPECT_EQ(Json::parse(ReadFile("Playerinformation.json"))["Playerinformation"]["当前山体ID"], 0);
   EXPECT_EQ(Json::parse(ReadFile("Mountaininformation.json"))["Mountaininformation"]["0"]["已挖取str"], "0");
   RunFor(0.9);
-  EXPECT_EQ(quits_, 0);
+  EXPECT_EQ(restarts_, 0);
   RunFor(0.2);
-  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(restarts_, 1);  // the game starts again in place, it never closes
+  EXPECT_EQ(quits_, 0);
 }
 
-TEST_F(MountainTest, PlayingAgainClearsTheSaveAndQuits) {
+TEST_F(MountainTest, PlayingAgainClearsTheSaveAndRestarts) {
   save_cycle::Fun_存储数据_等待写完();
   ASSERT_TRUE(FileExists("Playerinformation.json"));
   Player().Date.当前山体ID = 40;
@@ -156,7 +168,8 @@ TEST_F(MountainTest, PlayingAgainClearsTheSaveAndQuits) {
   Frames(3);
   Press("Button_重玩一次");
   EXPECT_FALSE(Flags().G_保存存档);
-  EXPECT_TRUE(Loop().QuitRequested());
+  EXPECT_FALSE(Loop().QuitRequested());
+  EXPECT_EQ(restarts_, 1);
   store::Saves().Writer().Flush();
   for (const char* key : {"Playerinformation", "Minecarinformation", "Warehouseinformation",
                           "Mountaininformation", "Dispatchinformation1", "Saleinformation"}) {

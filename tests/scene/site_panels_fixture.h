@@ -21,6 +21,7 @@ class SitePanelsTest : public UiTest {
     Ui();
     Main::Fun_加载数据();  // no files: a new game
     Hooks().quit = [this] { ++quits_; };
+    Hooks().restart = [this] { ++restarts_; };
   }
 
   // The panel of this template under the game-screen layer, after its first frame.
@@ -65,4 +66,5 @@ class SitePanelsTest : public UiTest {
   static Date_全局信息& Flags() { return Mod_单例模式<Date_全局信息>::GetInstance(); }
 
   int quits_ = 0;
+  int restarts_ = 0;
 };

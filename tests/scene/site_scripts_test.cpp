@@ -49,15 +49,22 @@ TEST_F(SiteScriptsTest, TheLastSiteClearedThenEndlessModeKeepsTheGoldAndStartsAg
   // What the next start finds.
   Json player = Load(dir_ / "saves" / "Playerinformation.json")["Playerinformation"];
   EXPECT_EQ(player["当前山体ID"], 0);
-  EXPECT_EQ(player["金币str"], before["Playerinformation"]["金币Ex"]);
+  // The new start has run on for a while: its carts paid their freight from the gold kept.
+  EXPECT_LE(ParseBigInt(player["金币str"].get<std::string>()), Gold(before));
+  EXPECT_GT(ParseBigInt(player["金币str"].get<std::string>()), Gold(before) - 1000);
   EXPECT_EQ(Load(dir_ / "saves" / "Mountaininformation.json")["Mountaininformation"]["39"]["已挖取str"], "0");
 }
 
-TEST_F(SiteScriptsTest, AGameLeftAllClearedOpensTheWindowAndPlayingAgainClearsTheSave) {
+TEST_F(SiteScriptsTest, AGameLeftAllClearedOpensTheWindowAndPlayingAgainStartsANewGameInPlace) {
   SavePlayer(40);
   Outcome run = Play("play_again.txt");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(AnySaveLeft());
+  Json state = Load(dir_ / "state.json");
+  EXPECT_EQ(state["Playerinformation"]["当前山体ID"], 0);
+  EXPECT_NE(state["Playerinformation"]["金币Ex"], "9000000000000000");  // a new game's gold
+  // What is on disk when the game ends is the new game, saved as any game is.
+  Json player = Load(dir_ / "saves" / "Playerinformation.json")["Playerinformation"];
+  EXPECT_EQ(player["当前山体ID"], 0);
 }
 
 TEST_F(SiteScriptsTest, AFullWarehouseAndTheOpenAirStore) {

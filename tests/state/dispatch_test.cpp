@@ -1,8 +1,12 @@
 // The fleet in service: new-game records, the old file of earlier builds, compensation and the totals.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/dev_log.h"
 #include "state/all_stores.h"
+#include "state/events.h"
+#include "state/store.h"
 #include "support/test_support.h"
 
 namespace {
@@ -106,6 +110,59 @@ TEST_F(DispatchTest, CompensationSetsTypeOneToTheCartLimit) {
   fleet.Fun_存档补偿();
   EXPECT_EQ(fleet.Dict.at(1).总派遣数量, 10100);
   EXPECT_FALSE(FileExists("Dispatchinformation.json"));  // deleted whatever it held
+}
+
+// The compensation fills the fleet up to the cart limit, the other type's carts counted: the page reads
+// carts against the limit and never more carts than the limit (once 10.02万/10.01万).
+TEST_F(DispatchTest, CompensationFillsTheWholeFleetToTheLimitNeverPastIt) {
+  struct Case {
+    std::int64_t type0, type1;
+    std::int64_t after1;  // type 1 afterwards
+  };
+  const Case cases[] = {
+      {100, 100, 100000},  // the other type's 100 leave room for 100000 of type 1: 100100 in all
+      {0, 100, 100100},
+      {0, 200000, 200000},  // a fleet past the limit keeps every cart
+      {100100, 5, 5},       // the other type alone fills the limit: nothing is added, nothing taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type0 << "+" << c.type1);
+    auto& fleet = Reload();
+    fleet.Dict[0].总派遣数量 = c.type0;
+    fleet.Dict[1].总派遣数量 = c.type1;
+    仓库().Date.最大可派遣 = 100100;  // warehouse level 100000 plus 100
+    fleet.Fun_存档补偿();
+    EXPECT_EQ(fleet.Dict.at(1).总派遣数量, c.after1);
+    EXPECT_EQ(fleet.Dict.at(0).总派遣数量, c.type0);
+    EXPECT_EQ(fleet.Fun_获取总矿车数量(), std::max<std::int64_t>(100100, c.type0 + c.type1));
+  }
+}
+
+// Whatever moves one of the fleet's totals tells the page that shows them.
+TEST_F(DispatchTest, EveryChangeOfATotalIsAnnounced) {
+  struct Heard {
+    int count = 0;
+    void On(Event_派遣总量变化&) { ++count; }
+  } heard;
+  store::Bus().Register(&heard, &Heard::On);
+  auto& fleet = Reload();
+  仓库().Fun_数据修正();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"bought", [&] { fleet.Fun_派遣矿车(1, 3); }},
+      {"sold", [&] { fleet.Fun_出售矿车(1, 2); }},
+      {"compensation", [&] { fleet.Fun_存档补偿(); }},
+      {"merchants added", [] { 商人().Fun_增加商人(5); }},
+      {"merchants repaired", [] { 商人().Fun_商人修复(); }},
+      {"cart catalogue repaired", [] { 矿车().Fun_启动数据修正(); }},
+      {"warehouse repaired", [] { 仓库().Fun_数据修正(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    heard.count = 0;
+    change();
+    EXPECT_GE(heard.count, 1);
+  }
+  store::Bus().Unregister(&heard, &Heard::On);
 }
 
 // No free carts after a damaged file; but every type keeps its record, as after any load, so the table

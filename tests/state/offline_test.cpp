@@ -57,7 +57,7 @@ TEST_F(OfflineTest, AbsenceTurnsIntoWholeMinutesOfFleetLoad) {
       {179, 179, 400, "本次挂机179秒 获得奖励400m³"},  // two whole minutes
       {28800, 28800, 96000, "本次挂机28800秒 获得奖励9.60万m³"},
       {259200, 28800, 96000, "本次挂机259200秒 获得奖励9.60万m³"},  // three days, capped at 8 hours
-      {-500, 0, 0, "本次挂机-500秒 获得奖励0m³"},                   // the clock went back
+      {-500, 0, 0, "本次挂机0秒 获得奖励0m³"},                      // the clock went back: no absence
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.away);

@@ -259,6 +259,32 @@ TEST_F(AdCooldownTest, TheFillShrinksWithTheWallClockOverFiveMinutesAndPressesMe
   EXPECT_EQ(ads.shows, 2) << "ready again";
 }
 
+// The button shows the seconds left of its cool-down, and a press during it says how long.
+TEST_F(AdCooldownTest, TheButtonShowsTheSecondsLeftAndAPressDuringTheCoolDownSaysHowLong) {
+  广告测试窗口* w = Open();
+  ASSERT_NE(w->冷却->Text_冷却(), nullptr);
+  EXPECT_EQ(w->冷却->Text_冷却()->text, "");  // ready: nothing over the button
+  Click(ButtonOf(w));
+  ads.Send(Event::Reward);
+  Frame();
+  EXPECT_EQ(w->冷却->Text_冷却()->text, "5:00");
+  RunFor(71);
+  EXPECT_EQ(w->冷却->Text_冷却()->text, "3:49");
+  devlog::StartCapture();
+  Click(ButtonOf(w));
+  EXPECT_TRUE(devlog::CapturedContains("飘字: 冷却中，还需3:49"));
+  EXPECT_EQ(ads.shows, 1);
+  RunFor(230);
+  EXPECT_EQ(w->冷却->Text_冷却()->text, "");
+  struct Case {
+    std::int32_t seconds;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{300, "5:00"}, Case{61, "1:01"}, Case{9, "0:09"}, Case{0, "0:00"}, Case{-4, "0:00"}})
+    EXPECT_EQ(Mod_广告冷却::Fun_剩余文本(c.seconds), c.shown) << c.seconds;
+}
+
 TEST_F(AdCooldownTest, AClockMovedForwardEndsTheCoolDownAndAReopenedWindowResumesIt) {
   广告测试窗口* w = Open();
   Click(ButtonOf(w));

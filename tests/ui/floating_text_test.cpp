@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/mod_methods.h"
 #include "ui/resources.h"
 #include "ui/ui_fixture.h"
@@ -18,39 +20,85 @@ class FloatingTextTest : public UiTest {
     button->rect.anchored_position = {0, -200};
     button->rect.size_delta = {200, 88};
   }
-  void Float(const std::string& text, 枚举_飘字位置 where, const std::string& colour = "E53C3C") {
-    Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, button, colour, 36, true, where);
+  void Float(const std::string& text, 枚举_飘字位置 where, const std::string& colour = "E53C3C",
+             int size = 36) {
+    Mod_单例模式<Mod_飘字>::GetInstance().SetText(text, button, colour, size, true, where);
   }
-  // The floating texts over the button.
-  std::vector<Node*> Texts() const { return ActiveChildren(button); }
+  // The floating texts on the screen: on the topmost layer, over every control.
+  std::vector<Node*> Texts() const {
+    std::vector<Node*> texts;
+    for (Node* n : ActiveChildren(Layer(枚举_UI层级::toast))) {
+      if (n->name() == "常用/飘字") texts.push_back(n);
+    }
+    return texts;
+  }
+  static Rect Drawn(Node* floating) {
+    Text* text = floating->GetComponentsInChildren<Text>().at(0);
+    float w = 0, h = 0;
+    for (const auto& line : text->Lines()) w = std::max(w, line.width), h += line.height;
+    Vec2 c = floating->WorldPosition();
+    float s = floating->rect.local_scale.x;
+    return {c.x - w * s / 2, c.y - h * s / 2, w * s, h * s};
+  }
 
   Node* button = nullptr;
 };
 
-TEST_F(FloatingTextTest, ItStartsBesideItsControlByPositionAndRisesAndGrowsForOneSecond) {
+TEST_F(FloatingTextTest, ItStartsAboveItsControlByPositionAndRisesAndGrowsForOneSecond) {
   struct Case {
     枚举_飘字位置 where;
-    float x;
+    float x;  // from the control's centre
   };
   const std::vector<Case> cases = {
       {枚举_飘字位置::right, -100}, {枚举_飘字位置::left, 200}, {枚举_飘字位置::centre, 0}};
+  const Rect control = button->WorldRect();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.where));
     Float("升级成功", c.where);
     Frame();  // loaded, or taken from the pool at once
     ASSERT_EQ(Texts().size(), 1u);
     Node* text = Texts()[0];
-    EXPECT_FLOAT_EQ(text->rect.anchored_position.x, c.x);
-    EXPECT_NEAR(text->rect.anchored_position.y, -50, 3) << "one frame into the rise";
+    EXPECT_FLOAT_EQ(text->WorldPosition().x, control.Center().x + c.x);
+    const float start = text->WorldPosition().y;
+    EXPECT_GE(Drawn(text).Bottom(), control.Top()) << "above the control, never over it";
 
     Frames(58);  // a frame short of one second
-    EXPECT_NEAR(text->rect.anchored_position.y, 30, 0.1);
+    EXPECT_NEAR(text->WorldPosition().y, start + 60, 2);
     EXPECT_NEAR(text->rect.local_scale.x, 1.3, 0.01);
     Frame();
     EXPECT_TRUE(Texts().empty()) << "back in the pool";
-    EXPECT_FLOAT_EQ(text->rect.anchored_position.y, 30);
     EXPECT_FALSE(text->ActiveSelf());
     EXPECT_EQ(text->rect.local_scale, (Vec2{1, 1}));
+  }
+}
+
+// A long text over a control at the screen's edge, or at its top: all of it stays on the screen, and a
+// text longer than the screen is drawn smaller.
+TEST_F(FloatingTextTest, ItStaysInsideTheScreenWhereverItsControlIs) {
+  struct Case {
+    const char* what;
+    Vec2 at;  // the control's position on the mid layer
+    const char* text;
+  };
+  const Case cases[] = {
+      {"right edge", {300, -200}, "升级成功,花费金币760.53万"},
+      {"left edge", {-330, -200}, "升级成功,花费金币760.53万"},
+      {"top", {0, 620}, "兑换成功"},
+      {"longer than the screen", {0, 0}, "价格在1 - 20随机浮动,价格越高概率越小,价格在1 - 20随机浮动"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    button->rect.anchored_position = c.at;
+    Float(c.text, 枚举_飘字位置::centre, "E53C3C", 30);
+    Frame();
+    ASSERT_EQ(Texts().size(), 1u);
+    Node* text = Texts()[0];
+    Frames(58);  // risen and grown
+    Rect r = Drawn(text);
+    EXPECT_GE(r.Left(), 0);
+    EXPECT_LE(r.Right(), kCanvasWidth);
+    EXPECT_LE(r.Top(), kCanvasHeight);
+    RunFor(0.2);
   }
 }
 
@@ -61,10 +109,11 @@ TEST_F(FloatingTextTest, ARandomStartLiesOverTheControl) {
   }
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 20u);
+  const float centre = button->WorldRect().Center().x;
   float lo = 1e9f, hi = -1e9f;
   for (Node* t : texts) {
-    lo = std::min(lo, t->rect.anchored_position.x);
-    hi = std::max(hi, t->rect.anchored_position.x);
+    lo = std::min(lo, t->WorldPosition().x - centre);
+    hi = std::max(hi, t->WorldPosition().x - centre);
   }
   EXPECT_GE(lo, -100.0f);
   EXPECT_LE(hi, 100.0f);

@@ -308,3 +308,53 @@ TEST_F(UiManagerTest, AnOldPanelClosingWhileItsNameIsOpenAgainLeavesTheNewOneOpe
 }
 
 }  // namespace
+
+// Two menu buttons pressed within a frame or two: the first window is on its way, and the second press
+// is not taken, so two management windows never stack. Once the window is there, presses work again.
+TEST_F(UiManagerTest, WhileAWindowIsOnItsWayPressesAreNotTaken) {
+  Node* bar = Layer(枚举_UI层级::Bot);
+  auto button = [&](const char* name, Vec2 at, std::function<void()> press) {
+    Node* b = bar->AddChild(name);
+    b->rect.anchor_min = b->rect.anchor_max = {0, 0};
+    b->rect.anchored_position = at;
+    b->rect.size_delta = {100, 60};
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->AddListener(std::move(press));
+    return b;
+  };
+  Node* first = button("Button_一", {100, 100}, [] { Ui().ShowPanel<中层窗口>(); });
+  Node* second = button("Button_二", {300, 100}, [] { Ui().ShowPanel<记录窗口>(kWindow, 枚举_UI层级::Mid); });
+  Frame();
+  EXPECT_EQ(Click(first), first);
+  EXPECT_EQ(Click(second), nullptr);  // the same frame
+  Frame();
+  Frames(5);
+  EXPECT_TRUE(Ui().IsOpen(中层窗口::kPath));
+  EXPECT_FALSE(Ui().IsOpen(kWindow));
+  EXPECT_FALSE(Ui().IsLoading(kWindow));
+  // The window covers the bar now; a press on it lands on the window.
+  Ui().HidePanel<中层窗口>();
+  Frames(2);
+  EXPECT_EQ(Click(second), second);
+  Frames(3);
+  EXPECT_TRUE(Ui().IsOpen(kWindow));
+}
+
+// A window that pops in covers the screen only once it has grown: until then presses wait too.
+TEST_F(UiManagerTest, WhileAWindowPopsInPressesAreNotTaken) {
+  Node* b = Layer(枚举_UI层级::Bot)->AddChild("Button_下面");
+  b->rect.anchor_min = b->rect.anchor_max = {0, 0};
+  b->rect.anchored_position = {60, 60};
+  b->rect.size_delta = {100, 60};
+  b->AddComponent<Image>();
+  int pressed = 0;
+  b->AddComponent<Button>()->AddListener([&] { ++pressed; });
+  Ui().ShowPanel<记录窗口>("测试/动画窗口", 枚举_UI层级::Mid);
+  Frames(2);  // arrived, and growing from nothing
+  ASSERT_TRUE(Ui().IsOpen("测试/动画窗口"));
+  ASSERT_TRUE(Ui().Opening());
+  EXPECT_EQ(Click(b), nullptr);
+  EXPECT_EQ(pressed, 0);
+  RunFor(0.5);  // grown: the window's own backdrop takes the presses now
+  EXPECT_FALSE(Ui().Opening());
+}

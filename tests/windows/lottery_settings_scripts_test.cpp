@@ -78,11 +78,12 @@ TEST_F(LotterySettingsScriptsTest, VolumesAreKeptAcrossARestart) {
   EXPECT_FLOAT_EQ(SliderValue(ui, "Slider_音效声音"), 0.05f);
 }
 
-TEST_F(LotterySettingsScriptsTest, ClearingTheSaveLeavesNoFileAndQuits) {
+TEST_F(LotterySettingsScriptsTest, ClearingTheSaveStartsANewGameInPlace) {
   WritePlayer("5000");
   Outcome run = Play("settings_clear.txt");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(AnySaveLeft());
+  std::ifstream in(dir_ / "state.json");
+  EXPECT_NE(Json::parse(in)["Playerinformation"]["金币Ex"], "5000");  // a new game's gold
 }
 
 }  // namespace

@@ -215,12 +215,12 @@ TEST_F(SettingsWindowTest, TheTextWindowsShowTheirWordsAndClose) {
   }
 }
 
-TEST_F(SettingsWindowTest, ClearingTheSaveDeletesEveryFileAndQuitsWithoutAsking) {
+TEST_F(SettingsWindowTest, ClearingTheSaveDeletesEveryFileAndRestartsWithoutAsking) {
   Main::Fun_存储数据_等待写完();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "Playerinformation.json"));
   Open();
   Press("Button_清除存档");
-  EXPECT_TRUE(Loop().QuitRequested());
+  EXPECT_FALSE(Loop().QuitRequested());  // the game starts again in place instead
   EXPECT_FALSE(Flags().G_保存存档);
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     EXPECT_NE(entry.path().extension(), ".json") << entry.path();

@@ -218,6 +218,27 @@ Canvas CartGlyph() {
   return c;
 }
 
+// Calling every cart home: two thick bars on a white disc. And sending them out again: a green arrow.
+Canvas PauseGlyph() {
+  Canvas c(64, 64);
+  Fill(c, Circle(32, 32, 28), kInk);
+  Fill(c, Circle(32, 32, 25), Linear({0, 7}, {0, 57}, {{0, Hex(0xFFFFFF)}, {1, Hex(0xDCE4EC)}}));
+  Shape bars = Union(RoundRect(20, 18, 29, 46, 3), RoundRect(35, 18, 44, 46, 3));
+  Fill(c, Grow(bars, 1.5f), kInk);
+  Fill(c, bars, Linear({0, 18}, {0, 46}, {{0, Hex(0xFF8A5C)}, {1, Hex(0xD9452B)}}));
+  return c;
+}
+
+Canvas GoGlyph() {
+  Canvas c(64, 64);
+  Fill(c, Circle(32, 32, 28), kInk);
+  Fill(c, Circle(32, 32, 25), Linear({0, 7}, {0, 57}, {{0, Hex(0xFFFFFF)}, {1, Hex(0xDCE4EC)}}));
+  Shape arrow = Grow(Polygon({{24, 17}, {47, 32}, {24, 47}}), 2.5f);
+  Fill(c, Grow(arrow, 1.5f), kInk);
+  Fill(c, arrow, Linear({0, 17}, {0, 47}, {{0, Hex(0x8BE36B)}, {1, Hex(0x2E9E3A)}}));
+  return c;
+}
+
 // The app icon: the cart full of gold in front of a snowy peak under a blue sky. Drawn at each size
 // rather than shrunk, so that the small desktop icons keep crisp edges; the layout is in units of a
 // 256-pixel tile.
@@ -282,6 +303,8 @@ void DrawIcons(Output& out) {
   out.Picture("Res/icon/trophy", TrophyGlyph(), "trophy: achievements");
   out.Picture("Res/icon/bag", BagGlyph(), "sack of coins: selling ore");
   out.Picture("Res/icon/cart", CartGlyph(), "a loaded cart: carts and dispatch");
+  out.Picture("Res/icon/pause", PauseGlyph(), "pause: every cart called home before the mountain rages");
+  out.Picture("Res/icon/go", GoGlyph(), "continue: every cart sent out again");
   out.Picture("Res/icon/app", AppIcon(256), "app icon, 256 x 256");
   // The desktop menu's icons, in the sizes icon themes ask for (192 and 512 also for the web app's
   // manifest); the game itself never reads them.

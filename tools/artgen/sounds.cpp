@@ -198,6 +198,39 @@ Wave Horn() {
 
 }  // namespace
 
+// The mountain about to rage: a deep rumble swelling under falling rocks, with two low warning horns.
+Wave Rage() {
+  Wave w(kRate, 2.4f);
+  Rng rng(21);
+  Biquad low = Biquad::LowPass(120, 0.8f, w.rate);
+  for (size_t i = 0; i < w.s.size(); ++i) {
+    float t = static_cast<float>(i) / w.rate;
+    float swell = AttackRelease(t, 0.6f, 1.2f, 0.6f) * (0.75f + 0.25f * std::sin(kTau * 5.5f * t));
+    w.Add(static_cast<int64_t>(i), low.Run(rng.Unit() * 2 - 1) * 2.6f * swell);
+  }
+  for (int i = 0; i < 9; ++i) {
+    float t = 0.2f + i * 0.22f + rng.Range(0, 0.08f);
+    Thump(w, t, rng.Range(110, 160), 45, 0.5f, rng.Range(0.05f, 0.09f));
+    Clack(w, t + 0.01f, rng.Range(700, 1600), 0.22f, rng.Range(0.004f, 0.01f), rng);
+  }
+  for (float at : {0.1f, 1.1f}) AddTone(w, at, 0.7f, NoteHz(41), 0.3f, {1, 0.5f, 0.25f}, 0.05f, 0.3f);
+  return Finish(w, 0.2f);
+}
+
+// A site dug out: a bright fanfare of four rising notes and a ring on top.
+Wave SiteCleared() {
+  Wave w(kRate, 1.4f);
+  const float notes[] = {67, 72, 76, 79};  // G4 C5 E5 G5
+  for (int i = 0; i < 4; ++i) {
+    bool last = i == 3;
+    AddTone(w, i * 0.12f, last ? 0.9f : 0.3f, NoteHz(notes[i]), 0.3f, {1, 0.5f, 0.3f, 0.1f}, 0.004f,
+            last ? 0.35f : 0.12f);
+  }
+  AddBell(w, 0.36f, NoteHz(91), 0.3f, 0.35f, 0.5f);
+  AddBell(w, 0.42f, NoteHz(96), 0.2f, 0.3f, 0.5f);
+  return Finish(w, 0.12f);
+}
+
 void MakeSounds(Output& out) {
   out.Sound("Music/Sound/点击声音", Click(), "button click");
   out.Sound("Music/Sound/派遣声音", Dispatch(), "carts dispatched");
@@ -210,6 +243,8 @@ void MakeSounds(Output& out) {
   out.Sound("Music/Sound/卸货声音3", Unload(13, 1.3f, 42), "ore tumbling out of a cart (3)");
   out.Sound("Music/Sound/矿车移动声音", Rolling(), "a cart's wheels on the rails");
   out.Sound("Music/Sound/喇叭声音", Horn(), "a cart's little horn");
+  out.Sound("Music/Sound/山体发怒声音", Rage(), "the mountain about to rage: a rumble and falling rocks");
+  out.Sound("Music/Sound/挖空声音", SiteCleared(), "a site dug out: a short fanfare");
 }
 
 }  // namespace art

@@ -832,6 +832,12 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
   float start = 0, sweep = 0;
   image.RadialSweep(start, sweep);
   if (sweep == 0) return;
+  if (std::abs(sweep) >= 360) {
+    // A full turn is the whole rectangle: as a fan its first and last edges would meet at the origin
+    // from two slightly different vertices and leave a hairline seam there.
+    picture ? DrawPicture(*picture, dst, image, color) : FillRect(dst, color);
+    return;
+  }
   float end = start + sweep;
   std::vector<float> angles{start};
   float lo = std::min(start, end), hi = std::max(start, end);
@@ -866,6 +872,10 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
   for (float a : angles) {
     float rad = a * std::numbers::pi_v<float> / 180;
     float u = std::cos(rad), v = std::sin(rad);
+    // cos 90° is not quite 0 in floats: snapped, the edge at the origin is exactly vertical (or
+    // horizontal), as the pieces beside it are.
+    if (std::abs(u) < 1e-5f) u = 0;
+    if (std::abs(v) < 1e-5f) v = 0;
     float m = std::max(std::abs(u), std::abs(v));
     vertex(u / m, v / m);
   }
@@ -881,13 +891,14 @@ void SdlRenderer::DrawPie(const Picture* picture, const SDL_FRect& dst, const Im
 void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
   if (text.color.a <= 0 || Empty(clips_.back()) || !fonts_->ok()) return;
   float q = RenderScale(std::max(std::abs(scale.x), std::abs(scale.y)));
-  if (q <= 0 || text.font_size <= 0) return;
-  int pixel_size = static_cast<int>(std::lround(text.font_size * scaler_.scale * q));
+  float size = text.DrawnFontSize();
+  if (q <= 0 || size <= 0) return;
+  int pixel_size = static_cast<int>(std::lround(size * scaler_.scale * q));
   if (pixel_size < 1) return;
   TextEntry& entry = TextFor(text, pixel_size);
 
   // Picture pixels to screen pixels (1 when the text is drawn at the size it was made).
-  float per_unit = pixel_size / text.font_size;
+  float per_unit = pixel_size / size;
   float to_x = scaler_.scale * std::abs(scale.x) / per_unit;
   float to_y = scaler_.scale * std::abs(scale.y) / per_unit;
   const SdlTextBox& b = entry.shape.box;
@@ -900,7 +911,18 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
     x = std::round(x);  // unscaled texts stay on whole pixels, sharp
     y = std::round(y);
   }
-  DrawTiles(text, entry, {x - b.pad_left * to_x, y - b.pad_top * to_y, to_x, to_y});
+  SDL_FRect place{x - b.pad_left * to_x, y - b.pad_top * to_y, to_x, to_y};
+  if (text.outline.a > 0 && text.outline_width > 0) {
+    // The outline: the text's shape darkened, drawn around it in eight directions, then the text on top.
+    float d = text.outline_width * scaler_.scale * std::abs(scale.x);
+    Color tint{text.outline.r, text.outline.g, text.outline.b, text.outline.a * text.color.a};
+    static constexpr float kAround[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                            {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    for (const auto& o : kAround) {
+      DrawTiles(text, entry, {place.x + o[0] * d, place.y + o[1] * d, place.w, place.h}, &tint);
+    }
+  }
+  DrawTiles(text, entry, place);
   InputField* focused = text.engine().input().focused();
   if (focused && focused->node().Find(focused->text_path) == &text.node()) {
     // On for half a second, off for half, on the game's clock.
@@ -913,7 +935,7 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
 }
 
 // place: the picture's top-left corner on screen (x, y) and its pixels' size there (w, h).
-void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place) {
+void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place, const Color* tint) {
   const SDL_Rect& clip = clips_.back();
   auto edge = [](float origin, int pixels, float per_pixel) {
     // Both neighbours of an edge compute it alike, so tiles meet without a seam or an overlap.
@@ -934,7 +956,9 @@ void SdlRenderer::DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect&
       tile.last_frame = frame_;
       SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
       Command* c = nullptr;
-      if (!tile.pixels.empty() && to.w == tile.w && to.h == tile.h) {
+      if (tint) {
+        if (tile.texture) c = Copy(tile.texture, {0, 0, w, h}, to, *tint, true);
+      } else if (!tile.pixels.empty() && to.w == tile.w && to.h == tile.h) {
         if ((c = PixelsCall(tile.pixels.data(), tile.w, to, true))) c->fade = Channel(text.color.a);
       } else if (tile.texture) {
         c = Copy(tile.texture, {0, 0, w, h}, to, {1, 1, 1, text.color.a}, true);

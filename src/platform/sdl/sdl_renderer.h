@@ -171,7 +171,8 @@ class SdlRenderer : public Renderer {
   size_t RunFolded(size_t first, const SDL_Rect& area, bool whole);
   TextEntry& TextFor(const Text& text, int pixel_size);
   void ShapeEntry(const Text& text, TextEntry& entry);
-  void DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place);
+  // tint: the text's shape in one colour (its outline), instead of the text itself.
+  void DrawTiles(const Text& text, TextEntry& entry, const SDL_FRect& place, const Color* tint = nullptr);
   void DrawTile(const Text& text, TextEntry& entry, TextTile& tile, int left, int top, int w, int h);
   void DropStale();
 

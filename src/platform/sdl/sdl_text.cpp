@@ -192,7 +192,7 @@ struct LineOut {
 // The lines as SDL_ttf draws them, in block coordinates: x from the left of the widest line (before
 // alignment), y down from the first line's top.
 std::vector<LineOut> ShapeLines(SdlFonts& fonts, const Text& text, int pixel_size) {
-  float per_unit = pixel_size / text.font_size;
+  float per_unit = pixel_size / text.DrawnFontSize();
   const std::vector<TextLine>& laid_out = text.Lines();
   std::vector<LineOut> lines;
   lines.reserve(laid_out.size());
@@ -209,7 +209,7 @@ std::vector<LineOut> ShapeLines(SdlFonts& fonts, const Text& text, int pixel_siz
       PieceOut p;
       p.piece.line = l;
       p.piece.run = r;
-      p.piece.size = static_cast<int>(std::lround(run.size.value_or(text.font_size) * per_unit));
+      p.piece.size = static_cast<int>(std::lround(run.size.value_or(text.DrawnFontSize()) * per_unit));
       p.piece.bold = run.bold || text.bold;
       p.piece.italic = run.italic;
       Color c = run.color.value_or(Color{text.color.r, text.color.g, text.color.b, 1});
