@@ -15,7 +15,7 @@
 #include "platform/device.h"
 #include "platform/frame_loop.h"
 #include "platform/random.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/wall_clock.h"

@@ -5,8 +5,8 @@
 
 #include "platform/dev_log.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 namespace {
 

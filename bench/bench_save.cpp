@@ -10,7 +10,8 @@
 #include "app/game_main.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
-#include "platform/save_serializer.h"
+#include "platform/headless/headless_device.h"
+#include "platform/saves/save_serializer.h"
 #include "state/all_stores.h"
 #include "state/store.h"
 

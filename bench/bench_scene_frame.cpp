@@ -18,7 +18,7 @@
 #include "platform/event_bus.h"
 #include "platform/frame_loop.h"
 #include "platform/random.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/wall_clock.h"
 #include "scene/top_bar.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "platform/dev_log.h"
-#include "platform/rich_text.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/rich_text.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
-#include "platform/save_transaction.h"
+#include "platform/saves/save_transaction.h"
 #include "scene/scene_panels.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"

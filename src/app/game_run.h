@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/ads.h"
+#include "platform/headless/headless_ads.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_window.h"
 #include "ui/keyboard_navigation.h"

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/game_main.h"
-#include "platform/save_serializer.h"
-#include "platform/save_transaction.h"
-#include "platform/save_writer.h"
+#include "platform/saves/save_serializer.h"
+#include "platform/saves/save_transaction.h"
+#include "platform/saves/save_writer.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
 

@@ -39,7 +39,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 class Node;
 

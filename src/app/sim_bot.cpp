@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/frame_loop.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "scene/function_bar.h"
 #include "scene/mountain_rage.h"
 #include "scene/open_air_window.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class 山体发怒;
 

@@ -6,7 +6,7 @@
 #include "platform/frame_loop.h"
 #include "platform/frame_pacer.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 
 WindowLoop::WindowLoop(FrameLoop& loop, UiEngine& engine, SdlWindow& window, FramePacer& pacer)
     : loop_(loop), engine_(engine), window_(window), pacer_(pacer) {

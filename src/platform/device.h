@@ -1,10 +1,8 @@
 #pragma once
-// What the game asks of the device it runs on. The headless device answers for tests and tools and
-// records what it was asked; the window front end and the phone build bring their own.
+// What the game asks of the device it runs on. The headless device (platform/headless/) answers for
+// tests and tools and records what it was asked; the window front end and the phone build bring their own.
 #include <filesystem>
-#include <set>
 #include <string>
-#include <vector>
 
 class Device {
  public:
@@ -21,23 +19,4 @@ class Device {
   // permission; a request is never awaited: its answer shows in a later HasPermission.
   virtual bool HasPermission(const std::string& permission) const = 0;
   virtual void RequestPermission(const std::string& permission) = 0;
-};
-
-class HeadlessDevice : public Device {
- public:
-  int screen_sleep_timeout = 0;
-  // What was asked, in order.
-  std::vector<std::string> opened_urls;
-  std::vector<std::string> permission_requests;
-  // Whether a request is granted (at once); a test that plays a refusing player sets it false.
-  bool grants_permissions = true;
-  std::set<std::string> granted;
-
-  void SetScreenSleepTimeout(int seconds) override { screen_sleep_timeout = seconds; }
-  std::string PlatformName() const override { return "headless"; }
-  bool IsAndroid() const override { return false; }
-  std::filesystem::path DataFolder() const override;
-  bool OpenUrl(const std::string& url) override;
-  bool HasPermission(const std::string& permission) const override { return granted.contains(permission); }
-  void RequestPermission(const std::string& permission) override;
 };

@@ -2,8 +2,8 @@
 // Drawing, behind an interface: the engine walks the active tree in hierarchy order (later siblings on
 // top) and hands each image and text to a Renderer with its rectangle on the canvas. The SDL front end
 // and the offscreen picture renderer implement it; headless runs have none.
-#include "platform/color.h"
-#include "platform/layout.h"
+#include "platform/tree/color.h"
+#include "platform/tree/layout.h"
 
 class Image;
 class Text;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/random.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "state/achievements.h"
 #include "state/carts.h"
 #include "state/dispatch.h"

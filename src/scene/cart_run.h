@@ -10,7 +10,7 @@
 
 #include "platform/bigint.h"
 #include "platform/frame_loop.h"
-#include "platform/tween.h"
+#include "platform/tree/tween.h"
 #include "ui/panel_base.h"
 #include "ui/panel_names.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/random.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 #include "scene/cart_run.h"
 #include "state/achievements.h"
 #include "state/carts.h"

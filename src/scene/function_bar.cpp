@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/dev_log.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
 #include "ui/ad_cooldown.h"

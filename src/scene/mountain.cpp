@@ -2,7 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/cleared_window.h"
 #include "state/global_flags.h"
 #include "state/mountains.h"

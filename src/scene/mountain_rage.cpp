@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "scene/cart_run.h"
 #include "state/achievements.h"
 #include "state/carts.h"

@@ -9,7 +9,7 @@
 // sends them all out again (Fun_全部前进): carts at home are safe from the rage.
 #include <string>
 
-#include "platform/tween.h"
+#include "platform/tree/tween.h"
 #include "ui/panel_base.h"
 
 class Image;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "ui/ad_cooldown.h"
 #include "ui/feedback.h"

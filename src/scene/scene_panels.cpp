@@ -1,7 +1,7 @@
 #include "scene/scene_panels.h"
 
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "ui/mod_singleton.h"
 #include "ui/ui_manager.h"
 

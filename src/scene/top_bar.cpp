@@ -1,7 +1,7 @@
 #include "scene/top_bar.h"
 
 #include "platform/event_bus.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "ui/mod_methods.h"
 #include "ui/panel_names.h"

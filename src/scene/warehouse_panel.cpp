@@ -2,7 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/warehouse.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"

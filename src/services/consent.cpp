@@ -2,7 +2,7 @@
 
 #include "platform/ads.h"
 #include "platform/dev_log.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/confirm_box.h"
 #include "ui/feedback.h"

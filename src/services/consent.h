@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/confirm_box.h"
 #include "ui/panel_base.h"
 #include "ui/panel_names.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_singleton.h"

@@ -5,7 +5,7 @@
 // the player in at once. Nothing in the game makes this component; a scene that wants it carries it.
 #include <string>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class Text;
 

@@ -5,7 +5,7 @@
 
 #include "platform/deploy_settings.h"
 #include "platform/dev_log.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"
 

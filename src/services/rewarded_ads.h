@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/ads.h"
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/app_hooks.h"
 
 class UiEngine;

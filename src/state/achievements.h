@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_成就信息 {
   std::int32_t 成就奖励 = 0;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "ui/ad_cooldown.h"
 
 struct Date_广告信息 {

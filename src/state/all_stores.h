@@ -1,6 +1,6 @@
 #pragma once
 // Every store of the game in one place: the single instances, and the whole state as one JSON object.
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "state/achievements.h"
 #include "state/ads.h"
 #include "state/carts.h"

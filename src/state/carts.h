@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_矿车信息 {
   std::int32_t 矿车ID = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 class 矿车运行模板;  // a visible cart on the road, made by the scene
 

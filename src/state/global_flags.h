@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Date_全局信息 {
   bool G_保存存档 = true;  // saving allowed; off after the save was cleared

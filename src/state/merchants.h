@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_商人信息 {
   float 出售时间 = 6.0f;

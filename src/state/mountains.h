@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_山体信息 {
   std::int32_t ID = 0;

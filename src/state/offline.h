@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_挂机信息 {
   BigInt 挂机奖励 = 0;    // ore of the last absence that counted

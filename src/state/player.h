@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_玩家信息 {
   std::int32_t 当前山体ID = 0;

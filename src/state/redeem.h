@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_兑换信息 {
   std::string 关键字;

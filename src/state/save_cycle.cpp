@@ -2,7 +2,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
-#include "platform/save_transaction.h"
+#include "platform/saves/save_transaction.h"
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/app_hooks.h"

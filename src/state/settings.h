@@ -2,7 +2,7 @@
 // The player's two settings: music and sound-effect volume, each from 0 to 1.
 #include <string>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_设置信息 {
   float 背景声音大小 = 0.3f;

@@ -30,8 +30,8 @@
 #include "platform/bigint.h"
 #include "platform/dev_log.h"
 #include "platform/event_bus.h"
-#include "platform/json_writer.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/json_writer.h"
+#include "platform/saves/save_serializer.h"
 
 namespace store {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/json_writer.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/json_writer.h"
+#include "platform/saves/save_serializer.h"
 #include "state/store.h"
 
 namespace store {

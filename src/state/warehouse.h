@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 struct Zdy_仓库信息 {
   std::int64_t 仓库等级 = 1;

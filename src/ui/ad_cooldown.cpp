@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/dev_log.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "ui/app_hooks.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class Button;
 class Image;

@@ -7,6 +7,8 @@
 
 #include "platform/ads.h"
 #include "platform/device.h"
+#include "platform/headless/headless_ads.h"
+#include "platform/headless/headless_device.h"
 #include "ui/mod_singleton.h"
 
 struct AppHooks {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/mod_singleton.h"
 #include "ui/resources.h"
 

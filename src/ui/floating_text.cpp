@@ -4,7 +4,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/random.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
 #include "ui/resources.h"

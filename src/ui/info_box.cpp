@@ -1,7 +1,7 @@
 #include "ui/info_box.h"
 
 #include "platform/dev_log.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
 #include "ui/resources.h"

@@ -6,8 +6,8 @@
 //   Tab           moves the focus to its next button (Shift+Tab: the one before), shown by a ring.
 // The focus is dropped whenever another box or window comes to the front. (Escape, which closes the
 // front box or window as its ✕ does, is the app's back key.)
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "platform/tree/node.h"
+#include "platform/tree/widgets.h"
 
 class KeyboardNavigation {
  public:

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/node.h"
 #include "platform/number_text.h"
 #include "platform/random.h"
+#include "platform/tree/node.h"
+#include "platform/tree/widgets.h"
 #include "platform/wall_clock.h"
-#include "platform/widgets.h"
 #include "ui/info_box.h"
 #include "ui/mod_singleton.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bigint.h"
-#include "platform/color.h"
+#include "platform/tree/color.h"
 
 class InputField;
 

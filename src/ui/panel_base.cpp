@@ -1,8 +1,8 @@
 #include "ui/panel_base.h"
 
-#include "platform/templates.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/templates.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "ui/feedback.h"
 #include "ui/mod_singleton.h"
 #include "ui/sound.h"

@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/panel_registry.h"
 
 class Mod_ui管理器;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/templates.h"
+#include "platform/tree/templates.h"
 
 class PanelRegistry {
  public:

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class Mod_资源加载 {
  public:

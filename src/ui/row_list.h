@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
 #include "ui/panel_names.h"

@@ -4,7 +4,7 @@
 // info boxes so far.
 #include <string>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class Mod_toast {
  public:

@@ -4,8 +4,8 @@
 // pointer shown last is remembered. Kept for the game's future use: no screen points at anything yet.
 #include <string>
 
-#include "platform/node.h"
-#include "platform/tween.h"
+#include "platform/tree/node.h"
+#include "platform/tree/tween.h"
 
 class Mod_新手引导 {
  public:

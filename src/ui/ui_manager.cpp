@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "ui/panel_names.h"
 #include "ui/resources.h"
 #include "ui/ui_context.h"

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 #include "ui/panel_base.h"
 
 enum class 枚举_UI层级 : std::int32_t { Bot = 0, Mid = 1, Top = 2, System = 3, toast = 4 };

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/number_text.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"

@@ -3,7 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/event_bus.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "state/events.h"
 #include "ui/feedback.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"

@@ -2,7 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "ui/ad_cooldown.h"
 #include "ui/feedback.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/event_bus.h"
-#include "platform/tween.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/tween.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "state/events.h"
 #include "ui/ad_cooldown.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "state/events.h"
 #include "ui/feedback.h"

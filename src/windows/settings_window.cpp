@@ -1,7 +1,7 @@
 #include "windows/settings_window.h"
 
 #include "platform/deploy_settings.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "state/save_cycle.h"
 #include "ui/app_hooks.h"

@@ -9,6 +9,7 @@
 #include "app/game_main.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
+#include "platform/headless/headless_device.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "support/test_support.h"

@@ -9,6 +9,7 @@
 #include "app/game_main.h"
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
+#include "platform/headless/headless_device.h"
 #include "state/all_stores.h"
 #include "support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <set>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "support/run_cartline.h"
 
 namespace fs = std::filesystem;

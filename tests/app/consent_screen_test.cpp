@@ -7,6 +7,7 @@
 
 #include "app/game_main.h"
 #include "platform/device.h"
+#include "platform/headless/headless_device.h"
 #include "support/script_test.h"
 #include "support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "support/run_cartline.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "platform/dev_log.h"
-#include "platform/widgets.h"
+#include "platform/headless/headless_ads.h"
+#include "platform/tree/widgets.h"
 #include "state/store.h"
 #include "support/test_support.h"
 #include "ui/app_hooks.h"

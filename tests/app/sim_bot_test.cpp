@@ -13,6 +13,7 @@
 #include "app/simulate.h"
 #include "platform/device.h"
 #include "platform/frame_loop.h"
+#include "platform/headless/headless_device.h"
 #include "scene/open_air_window.h"
 #include "state/all_stores.h"
 #include "support/test_support.h"

@@ -26,7 +26,7 @@
 #include "platform/dev_log.h"
 #include "platform/frame_loop.h"
 #include "platform/random.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "platform/wall_clock.h"
 #include "state/all_stores.h"
 #include "ui/mod_singleton.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/frame_loop.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 #include "support/test_support.h"
 
 class EngineTest : public GameTest {

@@ -7,7 +7,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/engine_fixture.h"
-#include "platform/layout_groups.h"
+#include "platform/tree/layout_groups.h"
 
 // Readable failures: a rectangle as its numbers.
 static void PrintTo(const Rect& r, std::ostream* os) {

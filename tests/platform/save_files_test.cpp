@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "support/fault_fs.h"
 #include "support/test_support.h"
 #include "ui/mod_singleton.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/engine_fixture.h"
-#include "platform/rich_text.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/tree/rich_text.h"
 #include "support/ci_skip.h"
 
 namespace {

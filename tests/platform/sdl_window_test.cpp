@@ -12,6 +12,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/engine_fixture.h"
+#include "platform/headless/headless_device.h"
 #include "platform/sdl/sdl_device.h"
 
 namespace {

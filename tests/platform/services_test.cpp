@@ -13,6 +13,8 @@
 #include "platform/deploy_settings.h"
 #include "platform/dev_log.h"
 #include "platform/device.h"
+#include "platform/headless/headless_ads.h"
+#include "platform/headless/headless_device.h"
 #include "platform/sdl/sdl_device.h"
 
 namespace {

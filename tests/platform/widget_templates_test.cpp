@@ -4,7 +4,7 @@
 
 #include "platform/dev_log.h"
 #include "platform/engine_fixture.h"
-#include "platform/layout_groups.h"
+#include "platform/tree/layout_groups.h"
 
 namespace {
 

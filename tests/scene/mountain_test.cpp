@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/cleared_window.h"
 #include "scene/site_panels_fixture.h"
 #include "state/save_cycle.h"

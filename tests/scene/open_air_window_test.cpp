@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 #include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/ads.h"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/headless/headless_device.h"
 #include "ui/app_hooks.h"
 #include "ui/confirm_box.h"
 #include "ui/resources.h"

@@ -8,8 +8,9 @@
 #include <set>
 
 #include "platform/dev_log.h"
+#include "platform/headless/headless_device.h"
 #include "platform/random.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/save_cycle.h"
 #include "support/test_support.h"
 #include "ui/app_hooks.h"

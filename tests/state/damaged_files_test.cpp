@@ -11,7 +11,7 @@
 
 #include "app/game_main.h"
 #include "platform/dev_log.h"
-#include "platform/json_writer.h"
+#include "platform/saves/json_writer.h"
 #include "state/all_stores.h"
 #include "support/fault_fs.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "app/game_main.h"
-#include "platform/json_writer.h"
+#include "platform/saves/json_writer.h"
 #include "state/all_stores.h"
 #include "state/table_json.h"
 #include "support/test_support.h"

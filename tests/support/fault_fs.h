@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_fs.h"
+#include "platform/saves/save_fs.h"
 
 // Thrown at the crash point; deliberately no std::exception, so that no handler of the game takes it for
 // an ordinary failure and carries on.

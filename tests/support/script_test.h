@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/bigint.h"
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 #include "support/run_cartline.h"
 
 class SavedGameScriptTest : public ProgramTest {

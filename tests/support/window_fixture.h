@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/event_bus.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/site_panels_fixture.h"
 
 // Counts the events of kind E into a counter for as long as it lives.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/headless/headless_ads.h"
+#include "platform/headless/headless_device.h"
 #include "platform/wall_clock.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"

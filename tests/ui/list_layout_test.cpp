@@ -3,7 +3,7 @@
 // frame they arrive, and again when they come back from the pool.
 #include <gtest/gtest.h>
 
-#include "platform/layout_groups.h"
+#include "platform/tree/layout_groups.h"
 #include "ui/mod_methods.h"
 #include "ui/resources.h"
 #include "ui/ui_fixture.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/frame_loop.h"
-#include "platform/node.h"
 #include "platform/random.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/node.h"
+#include "platform/tree/ui_engine.h"
 #include "platform/wall_clock.h"
 #include "support/test_support.h"
 #include "ui/mod_numbers.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/event_bus.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 #include "scene/site_panels_fixture.h"
 #include "state/carts.h"
 #include "state/events.h"

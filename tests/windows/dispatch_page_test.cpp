@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/dispatch_scene.h"
 #include "scene/site_panels_fixture.h"
 #include "state/carts.h"

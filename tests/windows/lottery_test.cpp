@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/random.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/site_panels_fixture.h"
 #include "state/all_stores.h"
 #include "support/script_test.h"

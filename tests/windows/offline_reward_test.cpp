@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ads.h"
+#include "platform/headless/headless_ads.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/script_test.h"

@@ -10,8 +10,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/tween.h"
-#include "platform/ui_engine.h"
+#include "platform/headless/headless_ads.h"
+#include "platform/tree/tween.h"
+#include "platform/tree/ui_engine.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "platform/bigint.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "scene/site_panels_fixture.h"
 #include "state/all_stores.h"
 #include "support/run_cartline.h"

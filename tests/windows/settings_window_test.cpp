@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 #include "state/all_stores.h"
 #include "support/window_fixture.h"
 #include "ui/app_hooks.h"

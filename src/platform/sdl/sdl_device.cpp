@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/dev_log.h"
+#include "platform/headless/headless_device.h"
 
 void SdlDevice::SetScreenSleepTimeout(int seconds) {
   // Only a phone keeps its screen on for the game: a desktop's screen saver and lock stay the user's.

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/rich_text.h"
 #include "platform/sdl/sdl_glyphs.h"
 #include "platform/sdl/sdl_support.h"
+#include "platform/tree/rich_text.h"
 
 typedef struct _TTF_Font TTF_Font;
 

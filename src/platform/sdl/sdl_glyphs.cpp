@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/rich_text.h"
+#include "platform/tree/rich_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 
 void SdlInput::SetGeometry(int window_w, int window_h, int pixel_w, int pixel_h) {
   window_w_ = std::max(1, window_w);

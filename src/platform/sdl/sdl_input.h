@@ -10,8 +10,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform/input.h"
-#include "platform/layout.h"
+#include "platform/tree/input.h"
+#include "platform/tree/layout.h"
 
 union SDL_Event;
 

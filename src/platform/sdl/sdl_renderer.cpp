@@ -12,8 +12,8 @@
 #include "platform/dev_log.h"
 #include "platform/sdl/sdl_blend.h"
 #include "platform/sdl/sdl_text.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 struct SdlRenderer::Picture {
   SDL_Texture* texture = nullptr;  // null: the file is missing

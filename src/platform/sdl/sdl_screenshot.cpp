@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 
 SdlOffscreen::SdlOffscreen(int width, int height, SdlRenderer::Options options)
     : width_(width), height_(height) {

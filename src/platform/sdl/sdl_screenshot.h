@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/color.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/tree/color.h"
 
 class UiEngine;
 struct SDL_Surface;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rich_text.h"
+#include "platform/tree/rich_text.h"
 
 namespace {
 

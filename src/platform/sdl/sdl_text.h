@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_fonts.h"
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 
 struct SDL_Surface;
 

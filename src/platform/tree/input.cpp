@@ -1,9 +1,9 @@
-#include "platform/input.h"
+#include "platform/tree/input.h"
 
 #include <cmath>
 
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 namespace {
 PointerEvent Event(PointerKind kind, Vec2 position, Vec2 press_position, Vec2 delta = {}) {

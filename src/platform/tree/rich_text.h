@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/tree/color.h"
 
 namespace utf8 {
 std::u32string Decode(std::string_view text);

@@ -1,4 +1,4 @@
-#include "platform/save_serializer.h"
+#include "platform/saves/save_serializer.h"
 
 #include <cerrno>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
-#include "platform/save_fs.h"
+#include "platform/saves/save_fs.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/ads.h"
+#include "platform/headless/headless_ads.h"
 
 #include <array>
 #include <utility>

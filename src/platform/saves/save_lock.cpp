@@ -1,4 +1,4 @@
-#include "platform/save_lock.h"
+#include "platform/saves/save_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

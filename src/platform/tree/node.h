@@ -33,7 +33,7 @@
 
 #include "platform/event_bus.h"
 #include "platform/frame_loop.h"
-#include "platform/layout.h"
+#include "platform/tree/layout.h"
 
 using Json = nlohmann::ordered_json;
 

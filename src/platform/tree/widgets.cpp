@@ -1,11 +1,11 @@
-#include "platform/widgets.h"
+#include "platform/tree/widgets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/templates.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/templates.h"
+#include "platform/tree/ui_engine.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/save_writer.h"
+#include "platform/saves/save_writer.h"
 
 using Json = nlohmann::ordered_json;
 

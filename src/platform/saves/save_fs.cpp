@@ -1,4 +1,4 @@
-#include "platform/save_fs.h"
+#include "platform/saves/save_fs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

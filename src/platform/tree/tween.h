@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/frame_loop.h"
-#include "platform/layout.h"
+#include "platform/tree/layout.h"
 
 class Node;
 class Graphic;

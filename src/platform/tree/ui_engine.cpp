@@ -1,10 +1,10 @@
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 
 #include <algorithm>
 
 #include "platform/dev_log.h"
-#include "platform/layout_groups.h"
-#include "platform/widgets.h"
+#include "platform/tree/layout_groups.h"
+#include "platform/tree/widgets.h"
 
 UiEngine::UiEngine(FrameLoop& loop)
     : loop_(loop),

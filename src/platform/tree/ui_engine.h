@@ -30,12 +30,12 @@
 
 #include "platform/audio.h"
 #include "platform/frame_loop.h"
-#include "platform/input.h"
-#include "platform/node.h"
 #include "platform/render.h"
-#include "platform/rich_text.h"
-#include "platform/templates.h"
-#include "platform/tween.h"
+#include "platform/tree/input.h"
+#include "platform/tree/node.h"
+#include "platform/tree/rich_text.h"
+#include "platform/tree/templates.h"
+#include "platform/tree/tween.h"
 
 class LayoutGroup;
 class ContentSizeFitter;

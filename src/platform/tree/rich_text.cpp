@@ -1,4 +1,4 @@
-#include "platform/rich_text.h"
+#include "platform/tree/rich_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/node.h"
-#include "platform/rich_text.h"
-#include "platform/tween.h"
+#include "platform/tree/color.h"
+#include "platform/tree/node.h"
+#include "platform/tree/rich_text.h"
+#include "platform/tree/tween.h"
 
 // Something drawn: an image or a text. Its colour's alpha is what fades.
 class Graphic : public Component {

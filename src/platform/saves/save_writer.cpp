@@ -1,4 +1,4 @@
-#include "platform/save_writer.h"
+#include "platform/saves/save_writer.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/dev_log.h"
-#include "platform/save_fs.h"
+#include "platform/saves/save_fs.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/templates.h"
+#include "platform/tree/templates.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 
 #include "platform/assets.h"
 #include "platform/dev_log.h"
-#include "platform/layout_groups.h"
-#include "platform/rich_text.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/layout_groups.h"
+#include "platform/tree/rich_text.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 // ---------------------------------------------------------------- Reading values
 

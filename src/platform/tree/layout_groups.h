@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 // The space kept free inside a group's rectangle.
 struct Padding {

@@ -1,4 +1,4 @@
-#include "platform/device.h"
+#include "platform/headless/headless_device.h"
 
 #include <cstdlib>
 

@@ -13,7 +13,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 class InputField;
 

@@ -1,4 +1,4 @@
-#include "platform/tween.h"
+#include "platform/tree/tween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "platform/dev_log.h"
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "platform/tree/node.h"
+#include "platform/tree/widgets.h"
 
 float EaseValue(Ease ease, float t) {
   if (t <= 0) return 0;

@@ -1,13 +1,13 @@
-#include "platform/layout_groups.h"
+#include "platform/tree/layout_groups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/dev_log.h"
-#include "platform/templates.h"
-#include "platform/ui_engine.h"
-#include "platform/widgets.h"
+#include "platform/tree/templates.h"
+#include "platform/tree/ui_engine.h"
+#include "platform/tree/widgets.h"
 
 namespace {
 

@@ -73,8 +73,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/node.h"
+#include "platform/tree/color.h"
+#include "platform/tree/node.h"
 
 class UiEngine;
 

@@ -1,4 +1,4 @@
-#include "platform/save_transaction.h"
+#include "platform/saves/save_transaction.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
-#include "platform/save_fs.h"
+#include "platform/saves/save_fs.h"
 
 namespace fs = std::filesystem;
 using JournalJson = nlohmann::json;

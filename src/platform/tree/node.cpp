@@ -1,11 +1,11 @@
-#include "platform/node.h"
+#include "platform/tree/node.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
 #include "platform/dev_log.h"
-#include "platform/ui_engine.h"
+#include "platform/tree/ui_engine.h"
 
 // ---------------------------------------------------------------- Component
 
