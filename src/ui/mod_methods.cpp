@@ -1,5 +1,7 @@
 #include "ui/mod_methods.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,6 +14,7 @@
 #include "platform/node.h"
 #include "platform/random.h"
 #include "platform/wall_clock.h"
+#include "ui/feedback.h"
 #include "ui/mod_singleton.h"
 
 namespace {
@@ -131,6 +134,14 @@ std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, 
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<std::int32_t> Mod_方法::Fun_读取输入(std::string_view text, std::int32_t 默认值,
+                                                   std::int32_t 上限) {
+  std::optional<std::int32_t> value = Fun_读取整数(text, 默认值);
+  if (value && *value <= 上限) return value;
+  feedback::Say(fmt::format("输入范围1-{},只能是整数", 上限));
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> Mod_方法::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {

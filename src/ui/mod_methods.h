@@ -34,6 +34,11 @@ struct Mod_方法 {
   // is nothing, so the caller stops before it changes anything. Negative numbers are read: callers that
   // take none refuse them themselves.
   static std::optional<std::int32_t> Fun_读取整数(std::string_view text, std::int32_t 默认值);
+  // The same for a field whose range the window names (1 to 上限): a text that is no whole number, or a
+  // number above 上限, is refused with the info box "输入范围1-{上限},只能是整数" and read as nothing.
+  // Zero and negative numbers are read: each window refuses them in its own words.
+  static std::optional<std::int32_t> Fun_读取输入(std::string_view text, std::int32_t 默认值,
+                                                  std::int32_t 上限);
   // A level after a step the player typed, or nothing when the sum leaves 64 bits (the window then
   // refuses without changing anything).
   static std::optional<std::int64_t> Fun_目标等级(std::int64_t 等级, std::int32_t 步数);

@@ -81,9 +81,9 @@ void 派遣模板::Fun_写等级() {
 }
 
 void 派遣模板::Fun_派遣人物() {
-  // Parsed before anything changes: a text that is no 32-bit number stops here without a word.
-  std::optional<std::int32_t> count =
-      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_派遣数量")->text(), 1);
+  // Parsed before anything changes: a text that is no 32-bit number stops here with a word.
+  std::optional<std::int32_t> count = Mod_方法::Fun_读取输入(
+      Fun_Get控件<InputField>("InputField_派遣数量")->text(), 1, std::numeric_limits<std::int32_t>::max());
   if (!count) return;
   矿车信息->输入的数量_派遣 = *count;
   if (*count <= 0) {

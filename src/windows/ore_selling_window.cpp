@@ -54,15 +54,21 @@ void 出售矿石窗口::OnClick(const std::string& btnName) {
     Fun_一键升级();
   } else if (btnName == "Button_新增商人") {
     新增商人->Fun_播放广告(&Fun_奖励新增商人, [self] {
-      if (self) self->Fun_更新UI();
+      if (!self) return;
+      self->Fun_更新UI();
+      self->Float("Button_新增商人", fmt::format("获得{}个商人", k新增商人数量));
     });
   } else if (btnName == "Button_增加效率") {
     增加效率->Fun_播放广告(&Fun_奖励效率翻倍, [self] {
-      if (self) self->Fun_效率翻倍();
+      if (!self) return;
+      self->Fun_效率翻倍();
+      self->Float("Button_增加效率", fmt::format("出货效率提高到x{}", k翻倍效率));
     });
   } else if (btnName == "Button_价格增高") {
     价格增高->Fun_播放广告(&Fun_奖励价格增高, [self] {
-      if (self) self->Fun_价格增高();
+      if (!self) return;
+      self->Fun_价格增高();
+      self->Float("Button_价格增高", fmt::format("出售价格提高到{}金币", k增高价格));
     });
   }
 }
@@ -147,8 +153,8 @@ bool 出售矿石窗口::Fun_付款(std::int64_t& price, std::int64_t rise, cons
 
 void 出售矿石窗口::Fun_一键升级() {
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
-  const auto step =
-      Mod_方法::Fun_读取整数(Fun_Get控件<InputField>("InputField_提升等级")->text(), kDefault升级等级);
+  const auto step = Mod_方法::Fun_读取输入(Fun_Get控件<InputField>("InputField_提升等级")->text(),
+                                           kDefault升级等级, std::numeric_limits<std::int32_t>::max());
   if (!step) return;
   商人信息.输入的等级 = *step;
   if (*step <= 0) {

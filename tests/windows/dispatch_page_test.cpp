@@ -200,8 +200,8 @@ TEST_F(DispatchPageTest, APurchaseIsCutDownToTheRoomLeftAndRefusedWhenThereIsNon
   }
 }
 
-// A text that is no 32-bit number stops the purchase before anything changes, without a word.
-TEST_F(DispatchPageTest, ATextThatIsNoNumberStopsSilentlyLeavingTheButtonAsItWas) {
+// A text that is no 32-bit number stops the purchase before anything changes, and says the range.
+TEST_F(DispatchPageTest, ATextThatIsNoNumberIsRefusedWithTheRangeLeavingTheButtonAsItWas) {
   Allow(200);
   Carts().Date[1].输入的数量_派遣 = 4;
   for (const char* typed : {"-", "99999999999", "2147483648", "-2147483649"}) {
@@ -214,7 +214,7 @@ TEST_F(DispatchPageTest, ATextThatIsNoNumberStopsSilentlyLeavingTheButtonAsItWas
     EXPECT_EQ(Carts().Date[1].输入的数量_派遣, 4);
     EXPECT_TRUE(BuyButton(1)->interactable);
     EXPECT_EQ(BuyLabel(1), "一键派遣");
-    EXPECT_FALSE(devlog::CapturedContains("信息框: "));
+    EXPECT_TRUE(devlog::CapturedContains("信息框: 输入范围1-2147483647,只能是整数"));
   }
   // The largest count the field holds is read, and cut down to the room.
   Buy(1, "2147483647");
