@@ -43,6 +43,9 @@ class Mod_广告冷却 : public Component {
   static constexpr std::int32_t kDefault冷却时间 = 300;
   static constexpr const char* kImageName = "Image_冷却";
   static constexpr const char* kFailText = "广告播放失败，请等一会在试一试";
+  // A video closed before its end: no reward and no cool-down, the button may be pressed again.
+  static constexpr int kClosedEarly = 2;
+  static constexpr const char* kClosedEarlyText = "未看完视频，没有奖励";
 
   // The controller on b's object, made now if it has none yet (with 信息 as its record). Null, with a
   // log line, for a null or destroyed button.
