@@ -444,11 +444,12 @@ void ScrollView::Load(const Json& params) {
 
 // ---------------------------------------------------------------- InputField
 
-std::string InputField::Filter(std::string_view typed, std::string base) const {
+std::string InputField::Filter(std::string_view typed, std::string base, bool by_player) const {
   size_t length = utf8::Length(base);
   for (char32_t c : utf8::Decode(typed)) {
     if (character_limit > 0 && length >= character_limit) break;
     if (c == '\n' || c == '\r' || c == '\t') continue;
+    if (by_player && !engine().text_measurer().CanDraw(c)) continue;
     if (content_type == ContentType::Integer) {
       bool digit = c >= '0' && c <= '9';
       bool sign = c == '-' && base.empty();
@@ -490,7 +491,9 @@ bool InputField::focused() const {
 
 void InputField::Focus() {
   if (!interactable || IsDestroyed() || !node().ActiveInHierarchy()) return;
+  if (focused()) return;
   engine().input().SetFocus(this);
+  selected_ = text_ == "0";
 }
 
 void InputField::EndEdit() {
@@ -498,12 +501,16 @@ void InputField::EndEdit() {
 }
 
 void InputField::NotifyEndEdit() {
+  selected_ = false;
   Notify(on_end_edit, text_);
 }
 
 void InputField::Type(std::string_view typed) {
   if (!focused()) return;
-  std::string next = Filter(typed, text_);
+  std::string next = Filter(typed, selected_ ? std::string() : text_, true);
+  // A key the field refuses leaves a selection standing.
+  if (selected_ && next.empty()) return;
+  selected_ = false;
   if (next == text_) return;
   text_ = std::move(next);
   Changed(true);
@@ -511,7 +518,8 @@ void InputField::Type(std::string_view typed) {
 
 void InputField::Backspace() {
   if (!focused() || text_.empty()) return;
-  text_ = utf8::DropLast(text_);
+  text_ = selected_ ? std::string() : utf8::DropLast(text_);
+  selected_ = false;
   Changed(true);
 }
 

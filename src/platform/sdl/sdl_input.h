@@ -1,8 +1,8 @@
 #pragma once
 // SDL's events for the engine's input system: the mouse, the wheel, touch, typing, Enter and Backspace,
-// the back key, and the app's life (quit, background and foreground). Positions go from window
-// coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the canvas
-// scaler to canvas units. One finger at a time drives the pointer; mouse events that SDL makes up from
+// paste from the clipboard, the back key, and the app's life (quit, background and foreground). Positions go
+// from window coordinates (the mouse) or normalised ones (fingers) to drawable pixels, then through the
+// canvas scaler to canvas units. One finger at a time drives the pointer; mouse events that SDL makes up from
 // touches (and touches made up from the mouse) are passed over, so that nothing is pressed twice.
 #include <functional>
 
@@ -10,6 +10,7 @@
 #include "platform/layout.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 class SdlInput {
  public:
@@ -39,6 +40,9 @@ class SdlInput {
   void Pause();
   void Resume();
   void Quit();
+  // Ctrl+V (Cmd+V), Shift+Insert or a paste key: the clipboard goes into the focused field.
+  static bool IsPaste(const SDL_Keysym& key);
+  static void Paste(InputSystem& input);
 
   int window_w_ = 720, window_h_ = 1280, pixel_w_ = 720, pixel_h_ = 1280;
   CanvasScaler scaler_ = CanvasScaler::Fit(720, 1280);
