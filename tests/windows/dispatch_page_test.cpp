@@ -4,9 +4,11 @@
 #include "windows/dispatch_page.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -142,6 +144,58 @@ TEST_F(DispatchPageTest, TheFirstFrameShowsTheTotalsAndOneRowPerCartTypeInCatalo
   EXPECT_FLOAT_EQ(
       Row(1)->LocalRect().x + Row(1)->LocalPosition().x - (Row(0)->LocalRect().x + Row(0)->LocalPosition().x),
       710);
+}
+
+// The totals follow changes that send none of the page's events: merchants from a code or the
+// lottery, carts and a limit from the compensation, a sale. They are written again when the gold
+// moves (as it does with each of these and with every trip), when the fleet's count is announced, and
+// when the page comes back into view.
+TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly) {
+  auto totals = [] {
+    return fmt::format(
+        "矿车总量（{}/{}）|矿车装载总量：{}m³|矿车运费总和：{}￥|商人每6秒出售总量：{}m³",
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取总矿车数量()),
+        Mod_方法::Fun_大额数值处理(Store().Date.最大可派遣),
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取总装载量()),
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取运费()),
+        Mod_方法::Fun_大额数值处理(Mod_单例模式<Date_商人信息>::GetInstance().Fun_获取总出售数量()));
+  };
+  auto shown = [] {
+    return Shown("Text_标题") + "|" + Shown("Text_矿车总量") + "|" + Shown("Text_矿车成本") + "|" +
+           Shown("Text_出售效率");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // to the records, sending nothing
+    std::function<void()> tell;    // what the game does next
+  };
+  auto gold = [] { Player().Date.金币Ex(Player().Date.金币Ex() + 1000); };
+  const Case cases[] = {
+      {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold},
+      {"carts and a limit of the compensation",
+       [] {
+         Fleet().Dict[1].总派遣数量 += 100000;
+         Store().Date.最大可派遣 = 100101;
+       },
+       gold},
+      {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }},
+      {"while out of view", [] { Fleet().Dict[0].总派遣数量 += 700; },
+       [this] {
+         page_node_->SetActive(false);
+         Frame();
+         page_node_->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = shown();
+    c.change();
+    ASSERT_NE(totals(), before);
+    EXPECT_EQ(shown(), before) << "nothing told the page yet";
+    c.tell();
+    Frame();
+    EXPECT_EQ(shown(), totals());
+  }
 }
 
 TEST_F(DispatchPageTest, ACountOtherThanOneComesBackInTheFieldAndOneShowsAsEmpty) {
