@@ -351,6 +351,41 @@ TEST_F(SellCartsTest, ATypeWithoutADispatchRecordCountsNoneAndGetsNoRecord) {
   EXPECT_TRUE(派遣().Dict.empty());
 }
 
+// The number field beside the slider shows the same count both ways: typed, the slider and the
+// preview follow (never past what may be sold); slid, the field follows; and the sale takes it.
+TEST_F(SellCartsTest, TheNumberFieldAndTheSliderShowOneCount) {
+  InService(0, 30);
+  OpenWindow();
+  OpenDialog(0);
+  auto* field = InDialog("InputField_出售数量")->GetComponent<InputField>();
+  EXPECT_EQ(field->text(), "0");
+  struct Case {
+    const char* typed;
+    float slider;
+    const char* shown;  // the field once the edit ends
+  };
+  for (const Case c : {Case{"12", 12, "12"}, Case{"500", 30, "30"}, Case{"", 0, "0"}, Case{"-", 0, "0"}}) {
+    SCOPED_TRACE(c.typed);
+    field->SetText("");
+    field->Focus();
+    field->Type(c.typed);
+    EXPECT_EQ(TheSlider().value(), c.slider);
+    EXPECT_EQ(DialogText("Text_出售数量"), "数量：" + std::to_string(static_cast<int>(c.slider)));
+    field->EndEdit();
+    EXPECT_EQ(field->text(), c.shown);
+  }
+  Slide(7);
+  EXPECT_EQ(field->text(), "7");
+  field->SetText("");
+  field->Focus();
+  field->Type("9");
+  field->EndEdit();
+  const BigInt gold = Gold();
+  Sell();
+  EXPECT_EQ(Count(0), 21);
+  EXPECT_EQ(Gold(), gold + BigInt(kPrice) * 9);
+}
+
 // A type with nothing to sell names why and opens no dialog: none in service, or only type 1's
 // hundred that a new game starts with.
 TEST_F(SellCartsTest, ATypeWithNothingToSellSaysSoInsteadOfOpening) {
