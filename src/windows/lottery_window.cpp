@@ -42,7 +42,8 @@ constexpr std::array<抽奖按钮, 3> k按钮 = {
 
 void 神秘抽奖::OnFirstFrame() {
   for (const 抽奖按钮& b : k按钮)
-    SetLabel(b.name, fmt::format("抽{}次\n{}金币", b.draws, Short(BigInt(k每抽价格) * b.draws)));
+    SetLabel(b.name,
+             fmt::format("抽{}次\n<size=22>{}金币</size>", b.draws, Short(BigInt(k每抽价格) * b.draws)));
 }
 
 void 神秘抽奖::OnClick(const std::string& btnName) {

@@ -126,9 +126,9 @@ TEST_F(LotteryTest, EachButtonShowsWhatItsRunCosts) {
     const char* button;
     const char* label;
   };
-  for (const Case c :
-       {Case{"Button_抽1次", "抽1次\n10.00亿金币"}, Case{"Button_抽10次", "抽100次\n1000.00亿金币"},
-        Case{"Button_抽10000次", "抽10000次\n10.00兆金币"}})
+  for (const Case c : {Case{"Button_抽1次", "抽1次\n<size=22>10.00亿金币</size>"},
+                       Case{"Button_抽10次", "抽100次\n<size=22>1000.00亿金币</size>"},
+                       Case{"Button_抽10000次", "抽10000次\n<size=22>10.00兆金币</size>"}})
     EXPECT_EQ(TextOf(Find(c.button)->FindDescendant("Text")), c.label) << c.button;
 }
 
