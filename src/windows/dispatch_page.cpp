@@ -19,7 +19,7 @@ void 派遣页面::OnCreate() {
   Listen<Event_派遣详情更新>(&派遣页面::Fun_派遣详情更新);
   // Not every change of the fleet, the merchants or the limit is announced (a code's merchants, the
   // lottery's, the compensation): the gold moves with nearly all of them and with every trip, so the
-  // totals are written afresh whenever it does.
+  // totals are written afresh after it does.
   Listen<Event_更新金币>(&派遣页面::Fun_金币变化);
   ScrollView* strip = Fun_Get控件<ScrollView>("Scroll View");
   strip_ = strip;
@@ -104,7 +104,14 @@ void 派遣页面::Fun_派遣详情更新(Event_派遣详情更新& e) {
 }
 
 void 派遣页面::Fun_金币变化(Event_更新金币&) {
-  Fun_刷新合计();
+  // Gold is often paid before the rest of a change is written (the compensation pays first, then
+  // adds carts): the totals are read once the frame's work is done, once however often it moved.
+  if (刷新已排定_) return;
+  刷新已排定_ = true;
+  After(0, [this] {
+    刷新已排定_ = false;
+    Fun_刷新合计();
+  });
 }
 
 void 派遣页面::Fun_刷新合计() {

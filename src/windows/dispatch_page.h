@@ -56,6 +56,7 @@ class 派遣页面 : public Mod_ui基类 {
   void Fun_写车辆总数();
   void Fun_写运输总量();
   void Fun_写销售总量();
+  bool 刷新已排定_ = false;
 
   Weak<ScrollView> strip_;
 };

@@ -172,12 +172,14 @@ TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly)
   auto gold = [] { Player().Date.金币Ex(Player().Date.金币Ex() + 1000); };
   const Case cases[] = {
       {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold},
-      {"carts and a limit of the compensation",
-       [] {
+      // Paid first, then written: the page reads the totals once the frame's work is done.
+      {"carts and a limit of the compensation, after its gold",
+       [gold] {
+         gold();
          Fleet().Dict[1].总派遣数量 += 100000;
          Store().Date.最大可派遣 = 100101;
        },
-       gold},
+       [] {}},
       {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }},
       {"while out of view", [] { Fleet().Dict[0].总派遣数量 += 700; },
        [this] {
