@@ -17,7 +17,7 @@ void 升级矿车窗口::OnClick(const std::string& btnName) {
   if (btnName != "Button_停止升级") return;
   全局().G_是否停止升级 = true;
   // Every level-up is paid and done in the press that asks for it: there is never one to stop.
-  Float("Button_停止升级", "没有正在进行的升级,每次升级都是立刻完成的");
+  Float("Button_停止升级", "没有正在进行的升级");
 }
 
 CARTLINE_PANEL(升级矿车窗口);

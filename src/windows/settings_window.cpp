@@ -35,7 +35,7 @@ BigInt GoldOf(const std::string& 关键字) {
 
 constexpr const char* kClearWarning =
     "确定要清除存档吗？\n金币、仓库、矿车、商人、成就和设置都会被删除，游戏将从头开始，删除后无法恢复。"
-    "\n按“确定”清除，按“取消”保留存档。";
+    "\n按“确定”清除，按“取消”保留。";
 
 }  // namespace
 

@@ -306,7 +306,7 @@ TEST_F(CartUpgradeTest, TheWindowsButtons) {
   devlog::StartCapture();
   Press("Button_停止升级");
   EXPECT_TRUE(Flags().G_是否停止升级);
-  EXPECT_TRUE(devlog::CapturedContains("飘字: 没有正在进行的升级,每次升级都是立刻完成的"));
+  EXPECT_TRUE(devlog::CapturedContains("飘字: 没有正在进行的升级"));
   for (const char* close : {"Button_关闭", "Button_关闭2"}) {
     SCOPED_TRACE(close);
     Open();
