@@ -7,6 +7,7 @@
 #include "platform/dev_log.h"
 #include "platform/tree/ui_engine.h"
 #include "state/store.h"
+#include "ui/ad_cooldown.h"
 #include "ui/app_hooks.h"
 
 Guang* Guang::Fun_查找(UiEngine& engine) {
@@ -82,6 +83,9 @@ void Guang::LoadVideo(const std::string& id) {
       forward(0, 1);
     };
     listen.on_reward = [forward](const std::string&) { forward(1, 1); };
+    listen.on_closed = [forward](const std::string&, bool rewarded) {
+      if (!rewarded) forward(Mod_广告冷却::kClosedEarly, Mod_广告冷却::kClosedEarly);
+    };
     Ads().SetListener(std::move(listen));
   }
   Ads().Load(id);

@@ -172,6 +172,10 @@ void Mod_广告冷却::Fun_结果(const std::shared_ptr<请求>& r, int x) {
     devlog::Info("广告结果{}: 这次播放已经奖励过", x);
     return;
   }
+  if (x == kClosedEarly) {
+    if (Mod_广告冷却* c = r->控制.get(); c && c->btn()) feedback::Float(kClosedEarlyText, &c->btn()->node());
+    return;
+  }
   if (x == 1) {
     r->已奖励 = true;
     if (r->奖励) r->奖励();

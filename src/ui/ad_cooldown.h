@@ -50,6 +50,9 @@ class Mod_广告冷却 : public Component {
   static std::string Fun_冷却提示(std::int32_t 剩余秒数);
   // The seconds left as the button shows them: "4:59".
   static std::string Fun_剩余文本(std::int32_t 剩余秒数);
+  // A video closed before its end: no reward and no cool-down, the button may be pressed again.
+  static constexpr int kClosedEarly = 2;
+  static constexpr const char* kClosedEarlyText = "未看完视频，没有奖励";
 
   // The controller on b's object, made now if it has none yet (with 信息 as its record). Null, with a
   // log line, for a null or destroyed button.

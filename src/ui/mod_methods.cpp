@@ -1,5 +1,7 @@
 #include "ui/mod_methods.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,7 +16,7 @@
 #include "platform/tree/node.h"
 #include "platform/tree/widgets.h"
 #include "platform/wall_clock.h"
-#include "ui/info_box.h"
+#include "ui/feedback.h"
 #include "ui/mod_singleton.h"
 
 namespace {
@@ -133,13 +135,17 @@ std::optional<std::int32_t> Mod_方法::Fun_读取整数(std::string_view text, 
   return value;
 }
 
-std::optional<std::int32_t> Mod_方法::Fun_读取数量(const InputField* field, std::int32_t 默认值) {
+std::optional<std::int32_t> Mod_方法::Fun_读取数量(const InputField* field, std::int32_t 默认值,
+                                                    std::int32_t 上限) {
   const std::string text = field ? field->text() : std::string();
   if (field && field->dropped_all() && text.empty()) {
-    Mod_单例模式<Mod_信息框>::GetInstance().SetText(k请输入数字);
+    feedback::Say(k请输入数字);
     return std::nullopt;
   }
-  return Fun_读取整数(text, 默认值);
+  std::optional<std::int32_t> value = Fun_读取整数(text, 默认值);
+  if (value && *value <= 上限) return value;
+  feedback::Say(fmt::format("输入范围1-{},只能是整数", 上限));
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> Mod_方法::Fun_目标等级(std::int64_t 等级, std::int32_t 步数) {

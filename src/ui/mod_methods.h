@@ -1,6 +1,7 @@
 #pragma once
 // Number, time and random helpers that the whole game shares.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +37,15 @@ struct Mod_方法 {
   // is nothing, so the caller stops before it changes anything. Negative numbers are read: callers that
   // take none refuse them themselves.
   static std::optional<std::int32_t> Fun_读取整数(std::string_view text, std::int32_t 默认值);
-  // The amount in a window's number field, by Fun_读取整数; but a field that is empty because it kept
-  // nothing of what the player typed (letters, emoji, spaces) is no blank left for the default: it
-  // buys nothing, and the info box asks for a number.
-  static std::optional<std::int32_t> Fun_读取数量(const InputField* field, std::int32_t 默认值);
+  // The amount in a window's number field, by Fun_读取整数, for a field whose range the window names (1
+  // to 上限). A field that is empty because it kept nothing of what the player typed (letters, emoji,
+  // spaces) is no blank left for the default: it buys nothing, and the info box asks for a number. A text
+  // that is no whole number, or a number above 上限, is refused with the info box
+  // "输入范围1-{上限},只能是整数" and read as nothing. Zero and negative numbers are read: each window
+  // refuses them in its own words.
+  static std::optional<std::int32_t> Fun_读取数量(
+      const InputField* field, std::int32_t 默认值,
+      std::int32_t 上限 = std::numeric_limits<std::int32_t>::max());
   static constexpr const char* k请输入数字 = "请输入数字";
   // A level after a step the player typed, or nothing when the sum leaves 64 bits (the window then
   // refuses without changing anything).

@@ -51,18 +51,15 @@ void 升级矿车模板::Fun_更新信息() {
 void 升级矿车模板::Fun_一键升级() {
   if (!矿车信息) return;
   Zdy_矿车信息& r = *矿车信息;
-  // Parse before anything changes: a text that is no 32-bit number stops here, silently.
+  // Parse before anything changes: a text outside the help's range stops here with a word.
   std::optional<std::int32_t> step =
-      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), kDefaultStep);
+      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), kDefaultStep, k最大步数);
   if (!step) return;
   r.输入的等级_升级 = *step;
   if (*step <= 0) return feedback::Say("输入的等级不能小于0");
   // A level that wrapped would make the price negative and pay the player.
   std::optional<std::int64_t> target = Mod_方法::Fun_目标等级(r.矿车等级, *step);
-  if (!target) {
-    devlog::Warn("矿车{}的等级{}加{}超出范围, 不升级", r.矿车ID, r.矿车等级, *step);
-    return;
-  }
+  if (!target) return feedback::Say("矿车等级已到上限，无法再升级");
 
   Busy("Button_一键升级", kBusyLabel, kBusyTime);
 

@@ -18,6 +18,8 @@ class 升级矿车模板 : public Mod_ui基类 {
   static constexpr const char* kPath = panel_names::k升级矿车模板;
   // What an empty field stands for, and what the record holds for "nothing typed".
   static constexpr std::int32_t kDefaultStep = 100;
+  // The range the help names.
+  static constexpr std::int32_t k最大步数 = 99999;
   static constexpr double kBusyTime = 0.2;
   static constexpr const char* kBusyLabel = "升级中……";
 

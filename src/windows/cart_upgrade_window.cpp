@@ -14,7 +14,10 @@ void 升级矿车窗口::OnDestroy() {
 
 void 升级矿车窗口::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_停止升级") 全局().G_是否停止升级 = true;
+  if (btnName != "Button_停止升级") return;
+  全局().G_是否停止升级 = true;
+  // Every level-up is paid and done in the press that asks for it: there is never one to stop.
+  Float("Button_停止升级", "没有正在进行的升级");
 }
 
 CARTLINE_PANEL(升级矿车窗口);

@@ -17,6 +17,10 @@ void 派遣页面::OnCreate() {
   Mod_ui基类::OnCreate();
   Listen<Event_更新派遣数量>(&派遣页面::Fun_更新派遣数量);
   Listen<Event_派遣详情更新>(&派遣页面::Fun_派遣详情更新);
+  // The stores announce every change of the fleet's totals; the gold moves with nearly all of them
+  // and with every trip, so the totals are written afresh after it does too.
+  Listen<Event_派遣总量变化>(&派遣页面::Fun_总量变化);
+  Listen<Event_更新金币>(&派遣页面::Fun_金币变化);
   ScrollView* strip = Fun_Get控件<ScrollView>("Scroll View");
   strip_ = strip;
   // Dragged or stepped, the arrows follow the row in view.
@@ -36,6 +40,15 @@ void 派遣页面::OnFirstFrame() {
   e.更新矿车总量 = true;
   e.更新销售总量 = true;
   Bus().Send(e);
+}
+
+void 派遣页面::Fun_总量变化(Event_派遣总量变化&) {
+  if (ControlsGathered()) Fun_刷新合计();
+}
+
+void 派遣页面::OnEnable() {
+  Mod_ui基类::OnEnable();
+  if (ControlsGathered()) Fun_刷新合计();
 }
 
 void 派遣页面::OnDestroy() {
@@ -83,21 +96,48 @@ void 派遣页面::Fun_更新箭头() {
 }
 
 void 派遣页面::Fun_更新派遣数量(Event_更新派遣数量&) {
-  SetText("Text_标题", fmt::format("矿车总量（{}/{}）", Short(派遣().Fun_获取总矿车数量()),
-                                   Short(仓库().Date.最大可派遣)));
+  // A fleet of another size carries and costs another total too.
+  Fun_写车辆总数();
+  Fun_写运输总量();
   Bus().Send<Event_更新数量>();
 }
 
 void 派遣页面::Fun_派遣详情更新(Event_派遣详情更新& e) {
-  if (e.更新矿车总量) {
-    SetText("Text_矿车总量", fmt::format("矿车装载总量：{}m³", Short(派遣().Fun_获取总装载量())));
-    SetText("Text_矿车成本", fmt::format("矿车运费总和：{}￥", Short(派遣().Fun_获取运费())));
-  }
-  if (e.更新销售总量) {
-    SetText("Text_出售效率",
-            fmt::format("商人每{}秒出售总量：{}m³", Mod_方法::Fun_小数文本(商人().Date.出售时间),
-                        Short(商人().Fun_获取总出售数量())));
-  }
+  if (e.更新矿车总量) Fun_写运输总量();
+  if (e.更新销售总量) Fun_写销售总量();
+}
+
+void 派遣页面::Fun_金币变化(Event_更新金币&) {
+  // Gold is often paid before the rest of a change is written (the compensation pays first, then
+  // adds carts): the totals are read once the frame's work is done, once however often it moved.
+  if (刷新已排定_) return;
+  刷新已排定_ = true;
+  After(0, [this] {
+    刷新已排定_ = false;
+    Fun_刷新合计();
+  });
+}
+
+void 派遣页面::Fun_刷新合计() {
+  Fun_写车辆总数();
+  Fun_写运输总量();
+  Fun_写销售总量();
+}
+
+void 派遣页面::Fun_写车辆总数() {
+  SetText("Text_标题", fmt::format("矿车总量（{}/{}）", Short(派遣().Fun_获取总矿车数量()),
+                                   Short(仓库().Date.最大可派遣)));
+}
+
+void 派遣页面::Fun_写运输总量() {
+  SetText("Text_矿车总量", fmt::format("矿车装载总量：{}m³", Short(派遣().Fun_获取总装载量())));
+  SetText("Text_矿车成本", fmt::format("矿车运费总和：{}￥", Short(派遣().Fun_获取运费())));
+}
+
+void 派遣页面::Fun_写销售总量() {
+  SetText("Text_出售效率",
+          fmt::format("商人每{}秒出售总量：{}m³", Mod_方法::Fun_小数文本(商人().Date.出售时间),
+                      Short(商人().Fun_获取总出售数量())));
 }
 
 CARTLINE_PANEL(派遣页面);

@@ -29,6 +29,8 @@ class 派遣页面 : public Mod_ui基类 {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  // Back in view, the totals are written afresh.
+  void OnEnable() override;
   void OnDestroy() override;
   void OnClick(const std::string& btnName) override;
 
@@ -36,6 +38,10 @@ class 派遣页面 : public Mod_ui基类 {
   void Fun_初始化();
   void Fun_更新派遣数量(Event_更新派遣数量& e);
   void Fun_派遣详情更新(Event_派遣详情更新& e);
+  void Fun_金币变化(Event_更新金币& e);
+  void Fun_总量变化(Event_派遣总量变化& e);
+  // Every total: carts against the limit, load, freight, and the merchants' sale per interval.
+  void Fun_刷新合计();
 
   // Scrolls the strip so that row index (from 0) is in view.
   void Fun_显示行(int index);
@@ -48,6 +54,10 @@ class 派遣页面 : public Mod_ui基类 {
  private:
   // The arrows step no further than the first and the last row.
   void Fun_更新箭头();
+  void Fun_写车辆总数();
+  void Fun_写运输总量();
+  void Fun_写销售总量();
+  bool 刷新已排定_ = false;
 
   Weak<ScrollView> strip_;
 };

@@ -81,7 +81,7 @@ void 派遣模板::Fun_写等级() {
 }
 
 void 派遣模板::Fun_派遣人物() {
-  // Parsed before anything changes: a text that is no 32-bit number stops here without a word.
+  // Parsed before anything changes: a text that is no 32-bit number stops here with a word.
   std::optional<std::int32_t> count =
       Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_派遣数量"), 1);
   if (!count) return;

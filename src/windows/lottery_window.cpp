@@ -30,17 +30,26 @@ bool Chance(int percent) {
   return Mod_方法::Fun_随机概率_单_整(percent);
 }
 
+struct 抽奖按钮 {
+  const char* name;
+  std::int32_t draws;
+};
+// "Button_抽10次" has always bought a hundred.
+constexpr std::array<抽奖按钮, 3> k按钮 = {
+    {{"Button_抽1次", 1}, {"Button_抽10次", 100}, {"Button_抽10000次", 10000}}};
+
 }  // namespace
+
+void 神秘抽奖::OnFirstFrame() {
+  for (const 抽奖按钮& b : k按钮)
+    SetLabel(b.name,
+             fmt::format("抽{}次\n<size=22>{}金币</size>", b.draws, Short(BigInt(k每抽价格) * b.draws)));
+}
 
 void 神秘抽奖::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
-  if (btnName == "Button_抽1次") {
-    Fun_一键抽奖(btnName, 1);
-  } else if (btnName == "Button_抽10次") {
-    Fun_一键抽奖(btnName, 100);  // the button has always bought a hundred
-  } else if (btnName == "Button_抽10000次") {
-    Fun_一键抽奖(btnName, 10000);
-  }
+  for (const 抽奖按钮& b : k按钮)
+    if (btnName == b.name) return Fun_一键抽奖(btnName, b.draws);
 }
 
 void 神秘抽奖::OnDestroy() {

@@ -38,6 +38,8 @@ class 神秘抽奖 : public Mod_ui基类 {
   };
 
   void OnClick(const std::string& btnName) override;
+  // Each button shows what its run costs under its count.
+  void OnFirstFrame() override;
   // Runs still under way finish here: their gold is already spent.
   void OnDestroy() override;
 

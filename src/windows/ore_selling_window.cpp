@@ -11,6 +11,7 @@
 #include "platform/tree/ui_engine.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/dispatch.h"
 #include "state/events.h"
 #include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
@@ -54,15 +55,21 @@ void 出售矿石窗口::OnClick(const std::string& btnName) {
     Fun_一键升级();
   } else if (btnName == "Button_新增商人") {
     新增商人->Fun_播放广告(&Fun_奖励新增商人, [self] {
-      if (self) self->Fun_更新UI();
+      if (!self) return;
+      self->Fun_更新UI();
+      self->Float("Button_新增商人", fmt::format("获得{}个商人", k新增商人数量));
     });
   } else if (btnName == "Button_增加效率") {
     增加效率->Fun_播放广告(&Fun_奖励效率翻倍, [self] {
-      if (self) self->Fun_效率翻倍();
+      if (!self) return;
+      self->Fun_效率翻倍();
+      self->Float("Button_增加效率", fmt::format("出货效率提高到x{}", k翻倍效率));
     });
   } else if (btnName == "Button_价格增高") {
     价格增高->Fun_播放广告(&Fun_奖励价格增高, [self] {
-      if (self) self->Fun_价格增高();
+      if (!self) return;
+      self->Fun_价格增高();
+      self->Float("Button_价格增高", fmt::format("出售价格提高到{}金币", k增高价格));
     });
   }
 }
@@ -131,6 +138,7 @@ void 出售矿石窗口::Fun_减少出售时间() {
     return;
   // In float steps, as the record keeps it: the 55th step leaves 0.500003, still above the floor.
   商人信息.出售时间 -= k每次减少;
+  Fun_通知总量变化();  // the sale per interval on the dispatch page
   Fun_更新UI();
 }
 
@@ -179,6 +187,7 @@ void 出售矿石窗口::Fun_奖励新增商人() {
 }
 void 出售矿石窗口::Fun_奖励效率翻倍() {
   商人().Date.额外出货效率 = k翻倍效率;
+  Fun_通知总量变化();
 }
 void 出售矿石窗口::Fun_奖励价格增高() {
   商人().Date.出售价格 = k增高价格;

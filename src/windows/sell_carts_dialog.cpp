@@ -22,6 +22,7 @@ namespace {
 using feedback::Short;
 
 constexpr const char* kSlider = "Slider_自带样式";
+constexpr const char* kField = "InputField_出售数量";
 
 }  // namespace
 
@@ -53,10 +54,31 @@ void 出售矿车::OnValueChanged(const std::string& slideName, float value) {
   if (slideName == kSlider) Fun_滑动更新(Fun_取整(value));
 }
 
+void 出售矿车::OnFirstFrame() {
+  // The field and the slider show one count: typing moves the slider, the end of the edit shows
+  // the count the sale would take.
+  auto* field = Fun_Get控件<InputField>(kField);
+  field->on_value_changed.push_back([this](const std::string& text) { Fun_输入更新(text); });
+  field->on_end_edit.push_back([this](const std::string&) { Fun_显示数量(); });
+}
+
+void 出售矿车::Fun_输入更新(const std::string& text) {
+  if (!矿车信息) return;
+  const std::int64_t asked = std::max<std::int32_t>(Mod_方法::Fun_读取整数(text, 0).value_or(0), 0);
+  出售数量 = static_cast<std::int32_t>(Fun_实际出售数量(asked, *矿车信息));
+  Fun_Get控件<Slider>(kSlider)->SetValueWithoutNotify(static_cast<float>(出售数量));
+  Fun_预览(出售数量);
+}
+
+void 出售矿车::Fun_显示数量() {
+  Fun_Get控件<InputField>(kField)->SetTextWithoutNotify(std::to_string(出售数量));
+}
+
 void 出售矿车::Fun_初始化(Zdy_矿车信息& 信息) {
   矿车信息 = &信息;
   SetText("Text_标题文本", 信息.矿车名称);
   出售数量 = 0;
+  Fun_显示数量();
   auto* slider = Fun_Get控件<Slider>(kSlider);
   slider->SetValueWithoutNotify(0);
   slider->SetRange(0, static_cast<float>(Fun_可出售数量(信息)));
@@ -66,6 +88,7 @@ void 出售矿车::Fun_初始化(Zdy_矿车信息& 信息) {
 
 void 出售矿车::Fun_滑动更新(std::int32_t val) {
   出售数量 = val;
+  Fun_显示数量();
   Fun_预览(val);
 }
 

@@ -19,6 +19,7 @@ class 出售矿车 : public Mod_ui基类 {
 
   void OnClick(const std::string& btnName) override;
   void OnValueChanged(const std::string& slideName, float value) override;
+  void OnFirstFrame() override;
 
   void Fun_初始化(Zdy_矿车信息& 信息);
   void Fun_滑动更新(std::int32_t val);
@@ -37,4 +38,7 @@ class 出售矿车 : public Mod_ui基类 {
 
  private:
   void Fun_预览(std::int64_t count);
+  // The typed count, no more than may be sold, onto the slider and into the preview.
+  void Fun_输入更新(const std::string& text);
+  void Fun_显示数量();
 };

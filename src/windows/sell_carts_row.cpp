@@ -4,6 +4,7 @@
 
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/sell_carts_dialog.h"
@@ -29,11 +30,18 @@ void 矿车显示::Fun_画矿车() {
   Fun_Get控件<Image>("Image_下")->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_下);
 }
 
+std::string 矿车显示::Fun_无车可卖(const Zdy_矿车信息& 信息) {
+  if (信息.矿车ID == 出售矿车::kReservedType && Fun_在役数量(信息.矿车ID) > 0)
+    return fmt::format("开局的{}辆{}不能出售", 出售矿车::kReserve, 信息.矿车名称);
+  return fmt::format("没有可以出售的{}", 信息.矿车名称);
+}
+
 void 矿车显示::OnClick(const std::string& btnName) {
   Mod_ui基类::OnClick(btnName);
   if (btnName != "Button_出售" || !矿车信息) return;
   // The type is taken now: by the time the dialog arrives this row may have been rebuilt for another.
   Zdy_矿车信息* 信息 = 矿车信息;
+  if (出售矿车::Fun_可出售数量(*信息) <= 0) return feedback::Say(Fun_无车可卖(*信息));
   Mod_单例模式<Mod_ui管理器>::GetInstance().ShowPanel<出售矿车>([信息](出售矿车* d) { d->Fun_初始化(*信息); },
                                                                 this);
 }

@@ -25,4 +25,6 @@ class 矿车显示 : public Mod_ui基类 {
 
  private:
   void Fun_画矿车();
+  // Why a type with nothing to sell opens no sale dialog.
+  static std::string Fun_无车可卖(const Zdy_矿车信息& 信息);
 };

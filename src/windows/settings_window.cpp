@@ -1,5 +1,7 @@
 #include "windows/settings_window.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include "platform/deploy_settings.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
@@ -31,6 +33,10 @@ BigInt GoldOf(const std::string& 关键字) {
   return 0;
 }
 
+constexpr const char* kClearWarning =
+    "确定要清除存档吗？\n金币、仓库、矿车、商人、成就和设置都会被删除，游戏将从头开始，删除后无法恢复。"
+    "\n按“确定”清除，按“取消”保留。";
+
 }  // namespace
 
 void 设置窗口::OnCreate() {
@@ -60,7 +66,7 @@ void 设置窗口::OnClick(const std::string& btnName) {
   } else if (btnName == "Button_一键加群") {
     Fun_一键加群();
   } else if (btnName == "Button_清除存档") {
-    save_cycle::Fun_清除存档(true);
+    Fun_确认清除存档();
   } else if (btnName == "Button_查看玩法") {
     ui.ShowPanel<Mod_ui基类>(panel_names::k玩法窗口, 枚举_UI层级::Mid);
   }
@@ -86,18 +92,24 @@ void 设置窗口::Fun_兑换() {
   if (record.是否使用) return feedback::Say("兑换码已经使用,加群获取新兑换码!!!");
   // Used up first: whatever the keyword pays (or does not), the code is gone.
   record.是否使用 = true;
-  const std::string& 关键字 = record.关键字;
-  if (关键字 == "五商人") {
-    商人().Fun_增加商人(5);
-  } else if (关键字 == "十商人") {
-    商人().Fun_增加商人(10);
-  } else if (关键字 == "存储补偿") {
+  Float("Button_兑换", Fun_发放(record.关键字));
+}
+
+std::string 设置窗口::Fun_发放(const std::string& 关键字) {
+  if (关键字 == "五商人" || 关键字 == "十商人") {
+    const int n = 关键字 == "五商人" ? 5 : 10;
+    商人().Fun_增加商人(n);
+    return fmt::format("兑换成功,获得{}个商人", n);
+  }
+  if (关键字 == "存储补偿") {
     app_hooks::Fun_存档补偿();
+    return "兑换成功,存档补偿已发放";
   }
-  if (const BigInt gold = GoldOf(关键字); gold > 0) {
-    auto& player = 玩家().Date;
-    player.金币Ex(player.金币Ex() + gold);
-  }
+  const BigInt gold = GoldOf(关键字);
+  if (gold <= 0) return "兑换成功,这个兑换码没有奖励";
+  auto& player = 玩家().Date;
+  player.金币Ex(player.金币Ex() + gold);
+  return fmt::format("兑换成功,获得金币{}", feedback::Short(gold));
 }
 
 void 设置窗口::Fun_隐私政策() {
@@ -106,8 +118,14 @@ void 设置窗口::Fun_隐私政策() {
     devlog::Error("Res/隐私政策 - 没有读取到");
     return;
   }
+  // Read and closed: either button only closes the box.
   Mod_单例模式<Mod_确定框>::GetInstance().Fun_确定框_普通(
-      *text, [] {}, [] {}, true, "确定框");
+      *text, [] {}, [] {}, true, "隐私政策");
+}
+
+void 设置窗口::Fun_确认清除存档() {
+  Mod_单例模式<Mod_确定框>::GetInstance().Fun_确定框_普通(
+      kClearWarning, [] { save_cycle::Fun_清除存档(true); }, [] {}, false, "清除存档");
 }
 
 void 设置窗口::Fun_一键加群() {

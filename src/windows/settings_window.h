@@ -28,4 +28,8 @@ class 设置窗口 : public Mod_ui基类 {
  private:
   void Fun_隐私政策();
   void Fun_一键加群();
+  // Pays what the keyword gives and tells the player what that was.
+  std::string Fun_发放(const std::string& 关键字);
+  // Clearing wipes every store: the player confirms once, in a box that says what goes.
+  void Fun_确认清除存档();
 };

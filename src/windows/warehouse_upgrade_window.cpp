@@ -2,6 +2,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <memory>
+
 #include "platform/event_bus.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
@@ -50,10 +52,16 @@ void 升级仓库窗口::OnClick(const std::string& btnName) {
     Fun_永久增加容量();
   } else if (btnName == "Button_增加十分之一") {
     Weak<升级仓库窗口> self(this);
-    增加十分之一容量->Fun_播放广告([] { Fun_增加容量(); },
-                                   [self] {
-                                     if (self) self->Fun_初始化();
-                                   });
+    // The gain is read before and after the reward: the message names what the video gave.
+    auto before = std::make_shared<BigInt>(仓库信息->增加容量Ex);
+    增加十分之一容量->Fun_播放广告(
+        [] { Fun_增加容量(); },
+        [self, before] {
+          if (!self) return;
+          self->Fun_初始化();
+          self->Float("Button_增加十分之一",
+                      fmt::format("容量永久增加{}", Short(self->仓库信息->增加容量Ex - *before)));
+        });
   }
 }
 
@@ -71,15 +79,13 @@ void 升级仓库窗口::Fun_初始化() {
 }
 
 void 升级仓库窗口::Fun_升级仓库() {
-  // Read before the button turns busy: text that is no number leaves the button as it was.
-  const auto step = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), k默认等级);
+  // Read before the button turns busy: text outside the help's range leaves the button as it was.
+  const auto step =
+      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入等级"), k默认等级, k输入上限);
   if (!step) return;
   // No level lies beyond 64 bits: a step past the top is out of range like a number too long.
   const auto target = Mod_方法::Fun_目标等级(仓库信息->仓库等级, *step);
-  if (*step > 0 && !target) {
-    devlog::Warn("仓库等级{} + {}超出范围", 仓库信息->仓库等级, *step);
-    return;
-  }
+  if (*step > 0 && !target) return feedback::Say("仓库等级已到上限，无法再升级");
   仓库信息->输入的等级 = *step;
   if (*step <= 0) return feedback::Say("输入的等级不能小于0");
   Fun_稍后恢复("Button_一键升级", k升级中);
@@ -95,7 +101,8 @@ void 升级仓库窗口::Fun_升级仓库() {
 }
 
 void 升级仓库窗口::Fun_永久增加容量() {
-  const auto units = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入容量"), k默认容量);
+  const auto units =
+      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_输入容量"), k默认容量, k输入上限);
   if (!units) return;
   仓库信息->输入的容量 = *units;
   if (*units <= 0) return feedback::Say("输入的容量不能小于0");

@@ -18,6 +18,8 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // What an empty field stands for, and what the record's last entry is left out of the field for.
   static constexpr std::int32_t k默认等级 = 100;
   static constexpr std::int32_t k默认容量 = 1;
+  // Both helps name 1-999999.
+  static constexpr std::int32_t k输入上限 = 999999;
   // The labels of the two buttons while their action is under way.
   static constexpr const char* k升级中 = "升级中……";
   static constexpr const char* k兑换中 = "兑换中……";

@@ -67,6 +67,8 @@ class EveryWindowTest : public SitePanelsTest {
     SitePanelsTest::SetUp();
     Guang::Fun_创建(Engine());
     Player().Date.SetGoldSilently(BigInt(1) << 200);
+    // Carts of type 1 beyond its reserve, so that its sale dialog opens.
+    派遣().Dict[1].总派遣数量 = 130;
     // The game screen with its panels and the dispatch page's rows.
     Ui().ShowPanel<Mod_ui基类>("Game", 枚举_UI层级::Bot);
     RunFor(1);

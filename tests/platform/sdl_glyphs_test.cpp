@@ -186,6 +186,14 @@ class SdlTextTileTest : public EngineTest {
   std::shared_ptr<SdlFonts> fonts_;
 };
 
+// The font's own answer: it draws the game's characters, not a private-use one.
+TEST_F(SdlTextTileTest, TheMeasurerKnowsWhichCharactersTheFontDraws) {
+  const TextMeasurer& m = engine.text_measurer();
+  for (char32_t c : {U'a', U'7', U'矿', U'，'}) EXPECT_TRUE(m.CanDraw(c)) << static_cast<int>(c);
+  EXPECT_FALSE(m.CanDraw(0xE000));
+  EXPECT_FALSE(m.CanDraw(0x10FFFD));
+}
+
 SDL_Surface* Argb(SDL_Surface* s) {
   if (!s) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -625,6 +625,32 @@ TEST_F(SdlRenderTest, FocusedInputFieldBlinksItsCaret) {
   EXPECT_EQ(Count({130, 100, 270, 60}, kWhite), 0) << "no caret after the edit";
 }
 
+// An entry longer than its field stays inside the field; while it is edited its end, with the caret,
+// is in view at the right edge, and once the edit ends it shows from its start again.
+TEST_F(SdlRenderTest, ALongEntryStaysInItsFieldWithTheCaretInView) {
+  Rect box{100, 100, 300, 60};
+  Node* field = Box(canvas_, "InputField", box);
+  field->AddComponent<Image>()->color = kBlack;
+  Node* label = field->AddChild("Text");
+  label->rect.Stretch();
+  Text* text = label->AddComponent<Text>();
+  text->color = kWhite;
+  text->align = TextAlign::Left;
+  text->wrap = false;
+  InputField* input = field->AddComponent<InputField>();
+  input->Focus();
+  input->Type(std::string(40, '8'));
+  loop.RunFor(0.1);  // the caret is on
+  Draw();
+  EXPECT_EQ(CountOutside(box, kWhite), 0) << "nothing of the entry outside the field";
+  EXPECT_GT(Count({box.Right() - 8, 100, 8, 60}, kWhite), 20) << "the caret at the right edge";
+  EXPECT_GT(Count({100, 100, 20, 60}, kWhite), 10) << "the entry's last digits fill the field";
+  input->EndEdit();
+  Draw();
+  EXPECT_EQ(CountOutside(box, kWhite), 0);
+  EXPECT_GT(Count({100, 100, 20, 60}, kWhite), 10) << "from its start";
+}
+
 // ---------------------------------------------------------------- Screenshots
 
 TEST_F(SdlRenderTest, ScreenshotIsA720By1280Png) {

@@ -217,6 +217,49 @@ TEST_F(SdlInputTest, ReturnSpaceAndTabGoToTheFrontWindowUnlessAFieldIsBeingTyped
   EXPECT_TRUE(ended);
 }
 
+// The clipboard goes into the focused field by Ctrl+V, Shift+Insert or a paste key, filtered as typing
+// is; with no field focused, or nothing on the clipboard, nothing happens.
+TEST_F(SdlInputTest, PasteTypesTheClipboardIntoTheFocusedField) {
+  // The display-less driver keeps a clipboard of SDL's own; it is offered only when asked for by name.
+  const char* was = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = was ? was : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int started = SDL_VideoInit("dummy");
+  if (was) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  ASSERT_EQ(started, 0) << SDL_GetError();
+  Node* node = Box(canvas_, "InputField", {100, 100, 300, 60});
+  node->AddChild("Text")->AddComponent<Text>();
+  auto* field = node->AddComponent<InputField>();
+  field->character_limit = 8;
+  auto key = [](SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    return e;
+  };
+  const SDL_Event ctrl_v = key(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+  ASSERT_EQ(SDL_SetClipboardText("zarlxr\n"), 0) << SDL_GetError();
+  Send(ctrl_v);  // no field has the focus
+  EXPECT_EQ(field->text(), "");
+  field->Focus();
+  Send(ctrl_v);
+  EXPECT_EQ(field->text(), "zarlxr");
+  Send(key(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT));
+  EXPECT_EQ(field->text(), "zarlxrza") << "cut to the field's limit";
+  field->SetText("");
+  Send(key(SDLK_PASTE, SDL_SCANCODE_PASTE, KMOD_NONE));
+  EXPECT_EQ(field->text(), "zarlxr");
+  Send(key(SDLK_v, SDL_SCANCODE_V, KMOD_NONE));  // a plain v is typing, which comes as text input
+  EXPECT_EQ(field->text(), "zarlxr");
+  SDL_VideoQuit();
+}
+
 TEST_F(SdlInputTest, BackKeyAndTheAppsLifeReachTheirCallbacksOnce) {
   Send(Key(SDL_SCANCODE_ESCAPE));
   Send(Key(SDL_SCANCODE_ESCAPE, true));  // held down: not again

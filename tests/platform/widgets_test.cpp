@@ -211,6 +211,60 @@ TEST_F(Controls, InputFieldsFilterTypingAndEndTheirEditWhenThePlayerPressesElsew
   EXPECT_EQ(ended.size(), 1u);
 }
 
+// A field that shows "0" has it selected when it takes the focus: the first key replaces it (5, not
+// 05), a Backspace empties it, a refused key leaves it selected; any other text is edited at its end.
+TEST_F(Controls, AFieldShowingZeroSelectsItOnFocusSoTypingReplacesIt) {
+  Node* f = Control("InputField_输入等级", {0, 0, 300, 60});
+  f->AddChild("Text")->AddComponent<Text>();
+  auto* field = f->AddComponent<InputField>();
+  field->content_type = InputField::ContentType::Integer;
+  auto& input = engine.input();
+  struct Case {
+    const char* shown;
+    const char* typed;  // empty: a Backspace
+    const char* after;
+    const char* then;  // after a "1" typed next
+  };
+  const Case cases[] = {{"0", "5", "5", "51"},   {"0", "", "", "1"},         {"0", "a", "0", "1"},
+                        {"7", "5", "75", "751"}, {"10", "5", "105", "1051"}, {"0", "-3", "-3", "-31"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " + " + c.typed);
+    field->SetText(c.shown);
+    input.ClickNode(*f);
+    EXPECT_EQ(field->selected(), std::string(c.shown) == "0");
+    if (*c.typed) {
+      input.TypeText(c.typed);
+    } else {
+      input.Backspace();
+    }
+    EXPECT_EQ(field->text(), c.after);
+    input.TypeText("1");  // the selection is gone after the first edit, not after a refused key
+    EXPECT_EQ(field->text(), c.then);
+    input.Click({600, 1200});
+    EXPECT_FALSE(field->selected());
+  }
+}
+
+// A measurer whose font has no picture of 'x' nor of U+E000.
+class NoXMeasurer : public TextMeasurer {
+ public:
+  bool CanDraw(char32_t c) const override { return c != 'x' && c != 0xE000; }
+};
+
+// Typed or pasted characters the font cannot draw are not taken (they would show as boxes); text set
+// by the game itself is kept as it is.
+TEST_F(Controls, AFieldTakesNoCharacterItsFontCannotDraw) {
+  engine.SetTextMeasurer(std::make_unique<NoXMeasurer>());
+  Node* f = Control("InputField_兑换码", {0, 0, 300, 60});
+  f->AddChild("Text")->AddComponent<Text>();
+  auto* field = f->AddComponent<InputField>();
+  engine.input().ClickNode(*f);
+  engine.input().TypeText("axb\uE000c矿");
+  EXPECT_EQ(field->text(), "abc矿");
+  field->SetText("xy");
+  EXPECT_EQ(field->text(), "xy");
+}
+
 TEST_F(Controls, AScrollViewFollowsDragsWithinItsLimitsAndADragClicksNothing) {
   Node* view = Box(canvas, "Scroll View", {100, 100, 200, 200});
   Node* viewport = view->AddChild("Viewport");

@@ -361,7 +361,7 @@ TEST_F(AdCooldownTest, AWindowKeepsOneControllerPerButton) {
 }
 
 // The stand-in the desktop and headless game use, as --ads sets it: one reward per press either way.
-TEST_F(AdCooldownTest, TheHeadlessStandInRewardsOncePerPressOnRewardAndOnPlayFailure) {
+TEST_F(AdCooldownTest, TheHeadlessStandInRewardsOncePerPressAndAnEarlyCloseSaysSo) {
   Guang::Fun_查找(Engine())->node().Destroy();
   Hooks().ads = nullptr;
   Frame();
@@ -372,9 +372,13 @@ TEST_F(AdCooldownTest, TheHeadlessStandInRewardsOncePerPressOnRewardAndOnPlayFai
     Record() = {};
     grants = 0;
     广告测试窗口* w = Open();
+    devlog::StartCapture();
     Click(ButtonOf(w));
     Frames(HeadlessAds::kAnswerFrames + 2);
     EXPECT_EQ(grants, answer == AdAnswer::Close ? 0 : 1);
+    // Closed early: the player is told, and may try again at once.
+    EXPECT_EQ(devlog::CapturedContains("飘字: 未看完视频，没有奖励"), answer == AdAnswer::Close);
+    EXPECT_EQ(Record().时间戳 == 0, answer == AdAnswer::Close);
     w->node().Destroy();
     Frame();
   }

@@ -204,17 +204,18 @@ TEST_F(CartUpgradeTest, StepsOfZeroOrLessAreRefusedAndOnlyTheStepIsKept) {
   EXPECT_EQ(detailEvents_, 0);
 }
 
-// A text that is no 32-bit number stops the action before anything changes, without a word, and the
-// button never shows its busy label.
-TEST_F(CartUpgradeTest, InputThatIsNoThirtyTwoBitNumberStopsSilently) {
+// A text outside the help's range (no 32-bit number, or above 99999) stops the action before
+// anything changes, says the range, and the button never shows its busy label.
+TEST_F(CartUpgradeTest, InputOutsideTheHelpsRangeIsRefusedWithTheRange) {
   Open();
   Type(1).输入的等级_升级 = 7;
   const BigInt gold = Player().Date.金币Ex();
-  for (const char* typed : {"-", "2147483648", "99999999999", "-2147483649"}) {
+  for (const char* typed : {"-", "100000", "2147483648", "99999999999", "-2147483649"}) {
     SCOPED_TRACE(typed);
     devlog::StartCapture();
     Upgrade(1, typed);
-    EXPECT_FALSE(devlog::CapturedContains("信息框: "));
+    EXPECT_TRUE(Said("输入范围1-99999,只能是整数"));
+    DismissBoxes();
     EXPECT_FALSE(devlog::CapturedContains("飘字: "));
     EXPECT_EQ(Type(1).矿车等级, 1);
     EXPECT_EQ(Type(1).输入的等级_升级, 7);
@@ -246,7 +247,9 @@ TEST_F(CartUpgradeTest, AStepThatWouldOverflowTheLevelIsRefused) {
   Type(1).矿车等级 = top;
   Open();
   const BigInt gold = Player().Date.金币Ex();
+  devlog::StartCapture();
   Upgrade(1, "100");
+  EXPECT_TRUE(Said("矿车等级已到上限，无法再升级"));
   EXPECT_EQ(Type(1).矿车等级, top);
   EXPECT_EQ(Player().Date.金币Ex(), gold);
   EXPECT_TRUE(UpgradeButton(1)->interactable);
@@ -299,8 +302,11 @@ TEST_F(CartUpgradeTest, TheWindowsButtons) {
            "如果当前需要升级到100级，但是只能升级到90级，那么最终他也会升级，只不过是升级到90级。\n"
            "矿车十分重要，努力提高等级！！！"));
   DismissBoxes();
+  // Level-ups are done in the press: the button says there is none under way.
+  devlog::StartCapture();
   Press("Button_停止升级");
   EXPECT_TRUE(Flags().G_是否停止升级);
+  EXPECT_TRUE(devlog::CapturedContains("飘字: 没有正在进行的升级"));
   for (const char* close : {"Button_关闭", "Button_关闭2"}) {
     SCOPED_TRACE(close);
     Open();

@@ -4,9 +4,11 @@
 #include "windows/dispatch_page.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -144,6 +146,60 @@ TEST_F(DispatchPageTest, TheFirstFrameShowsTheTotalsAndOneRowPerCartTypeInCatalo
       710);
 }
 
+// The totals follow changes that send none of the page's events: merchants from a code or the
+// lottery, carts and a limit from the compensation, a sale. They are written again when the gold
+// moves (as it does with each of these and with every trip), when the fleet's count is announced, and
+// when the page comes back into view.
+TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly) {
+  auto totals = [] {
+    return fmt::format(
+        "矿车总量（{}/{}）|矿车装载总量：{}m³|矿车运费总和：{}￥|商人每6秒出售总量：{}m³",
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取总矿车数量()),
+        Mod_方法::Fun_大额数值处理(Store().Date.最大可派遣),
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取总装载量()),
+        Mod_方法::Fun_大额数值处理(Fleet().Fun_获取运费()),
+        Mod_方法::Fun_大额数值处理(Mod_单例模式<Date_商人信息>::GetInstance().Fun_获取总出售数量()));
+  };
+  auto shown = [] {
+    return Shown("Text_标题") + "|" + Shown("Text_矿车总量") + "|" + Shown("Text_矿车成本") + "|" +
+           Shown("Text_出售效率");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // to the records, sending nothing
+    std::function<void()> tell;    // what the game does next
+  };
+  auto gold = [] { Player().Date.金币Ex(Player().Date.金币Ex() + 1000); };
+  const Case cases[] = {
+      {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold},
+      // Paid first, then written: the page reads the totals once the frame's work is done.
+      {"carts and a limit of the compensation, after its gold",
+       [gold] {
+         gold();
+         Fleet().Dict[1].总派遣数量 += 100000;
+         Store().Date.最大可派遣 = 100101;
+       },
+       [] {}},
+      {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }},
+      {"while out of view", [] { Fleet().Dict[0].总派遣数量 += 700; },
+       [this] {
+         page_node_->SetActive(false);
+         Frame();
+         page_node_->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = shown();
+    c.change();
+    ASSERT_NE(totals(), before);
+    EXPECT_EQ(shown(), before) << "nothing told the page yet";
+    c.tell();
+    Frame();
+    EXPECT_EQ(shown(), totals());
+  }
+}
+
 TEST_F(DispatchPageTest, ACountOtherThanOneComesBackInTheFieldAndOneShowsAsEmpty) {
   Carts().Date[0].输入的数量_派遣 = 1;
   Carts().Date[1].输入的数量_派遣 = 37;
@@ -200,8 +256,8 @@ TEST_F(DispatchPageTest, APurchaseIsCutDownToTheRoomLeftAndRefusedWhenThereIsNon
   }
 }
 
-// A text that is no 32-bit number stops the purchase before anything changes, without a word.
-TEST_F(DispatchPageTest, ATextThatIsNoNumberStopsSilentlyLeavingTheButtonAsItWas) {
+// A text that is no 32-bit number stops the purchase before anything changes, and says the range.
+TEST_F(DispatchPageTest, ATextThatIsNoNumberIsRefusedWithTheRangeLeavingTheButtonAsItWas) {
   Allow(200);
   Carts().Date[1].输入的数量_派遣 = 4;
   for (const char* typed : {"-", "99999999999", "2147483648", "-2147483649"}) {
@@ -214,7 +270,7 @@ TEST_F(DispatchPageTest, ATextThatIsNoNumberStopsSilentlyLeavingTheButtonAsItWas
     EXPECT_EQ(Carts().Date[1].输入的数量_派遣, 4);
     EXPECT_TRUE(BuyButton(1)->interactable);
     EXPECT_EQ(BuyLabel(1), "一键派遣");
-    EXPECT_FALSE(devlog::CapturedContains("信息框: "));
+    EXPECT_TRUE(devlog::CapturedContains("信息框: 输入范围1-2147483647,只能是整数"));
   }
   // The largest count the field holds is read, and cut down to the room.
   Buy(1, "2147483647");

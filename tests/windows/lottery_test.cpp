@@ -120,6 +120,18 @@ class LotteryTest : public SitePanelsTest {
   static bool Usable(const std::string& button) { return Find(button)->GetComponent<Button>()->interactable; }
 };
 
+// Each button shows what its run costs, ten hundred-millions a draw, under its count.
+TEST_F(LotteryTest, EachButtonShowsWhatItsRunCosts) {
+  struct Case {
+    const char* button;
+    const char* label;
+  };
+  for (const Case c : {Case{"Button_抽1次", "抽1次\n<size=22>10.00亿金币</size>"},
+                       Case{"Button_抽10次", "抽100次\n<size=22>1000.00亿金币</size>"},
+                       Case{"Button_抽10000次", "抽10000次\n<size=22>10.00兆金币</size>"}})
+    EXPECT_EQ(TextOf(Find(c.button)->FindDescendant("Text")), c.label) << c.button;
+}
+
 TEST_F(LotteryTest, OneAndAHundredDrawsPayWhatTheirLinesSay) {
   struct Case {
     const char* button;

@@ -306,12 +306,12 @@ TEST_F(OreSellingTest, BulkRefusalsSayWhyAndChangeNothingButTheEnteredStep) {
   struct Case {
     const char* typed;
     std::int32_t stored;  // 输入的等级 afterwards
-    const char* said;     // null: silent
+    const char* said;
   };
   const Case cases[] = {{"0", 0, "输入升级的等级不能小于0"},
                         {"-5", -5, "输入升级的等级不能小于0"},
-                        {"99999999999", 77, nullptr},
-                        {"-", 77, nullptr}};
+                        {"99999999999", 77, "输入范围1-2147483647,只能是整数"},
+                        {"-", 77, "输入范围1-2147483647,只能是整数"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     M().输入的等级 = 77;
@@ -325,11 +325,7 @@ TEST_F(OreSellingTest, BulkRefusalsSayWhyAndChangeNothingButTheEnteredStep) {
     EXPECT_EQ(Gold(), gold);
     EXPECT_TRUE(Takes("Button_一键升级"));
     EXPECT_EQ(Label("Button_一键升级"), "一键升级");
-    if (c.said) {
-      EXPECT_TRUE(Said(c.said));
-    } else {
-      EXPECT_FALSE(devlog::CapturedContains("信息框: "));
-    }
+    EXPECT_TRUE(Said(c.said));
     Close();
     DismissBoxes();
   }
@@ -385,10 +381,12 @@ TEST_F(OreSellingTest, AWindowClosedDuringTheRestoreDelayRestoresNothingButStill
 
 TEST_F(OreSellingTest, EachBoostIsGrantedOncePerPressAndNotAgainDuringItsCoolDown) {
   Open();
+  devlog::StartCapture();
   Press("Button_新增商人");
   Frames(HeadlessAds::kAnswerFrames + 2);
   EXPECT_EQ(M().商人数量, 60);
   EXPECT_EQ(Shown("Text_标题文本"), "商人数量： 60");
+  EXPECT_TRUE(Floated("获得50个商人"));
   Press("Button_新增商人");
   Frames(HeadlessAds::kAnswerFrames + 2);
   Press("Button_新增商人");
@@ -402,6 +400,7 @@ TEST_F(OreSellingTest, EachBoostIsGrantedOncePerPressAndNotAgainDuringItsCoolDow
   EXPECT_EQ(Label("Button_增加效率"), "已增两倍效率");
   EXPECT_EQ(Shown("Text_出售间隔"), "6秒出售：" + std::to_string(3 * 60 * 2) + "m³");
   EXPECT_EQ(Shown("Text_商人效率"), "效率：x2");
+  EXPECT_TRUE(Floated("出货效率提高到x2"));
 
   Press("Button_价格增高");
   Frames(HeadlessAds::kAnswerFrames + 2);
@@ -409,6 +408,7 @@ TEST_F(OreSellingTest, EachBoostIsGrantedOncePerPressAndNotAgainDuringItsCoolDow
   EXPECT_FALSE(Takes("Button_价格增高"));
   EXPECT_EQ(Label("Button_价格增高"), "价格已是40");
   EXPECT_EQ(Shown("Text_市场价格"), "1m³=40金币");
+  EXPECT_TRUE(Floated("出售价格提高到40金币"));
   Press("Button_刷新价格");
   EXPECT_TRUE(Said("当前出售价格40 已经锁死"));
 }

@@ -159,6 +159,16 @@ TEST_F(SellCartsTest, TheSliderRunsFromZeroToWhatMayBeSoldNeverBelowZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.inService));
     InService(c.id, c.inService);
+    if (c.max == 0) {
+      // Nothing to sell: the row says so instead of opening the dialog.
+      devlog::StartCapture();
+      Click(Row(c.id)->FindDescendant("Button_出售"));
+      Frames(3);
+      EXPECT_EQ(Dialog(), nullptr);
+      EXPECT_TRUE(devlog::CapturedContains("信息框: "));
+      DismissBoxes();
+      continue;
+    }
     OpenDialog(c.id);
     EXPECT_EQ(TheSlider().min_value, 0);
     EXPECT_EQ(TheSlider().max_value, c.max);
@@ -324,18 +334,12 @@ TEST_F(SellCartsTest, ATypeWithoutADispatchRecordCountsNoneAndGetsNoRecord) {
   for (auto& [id, type] : 矿车().Date) {
     SCOPED_TRACE(id);
     EXPECT_EQ(RowText(id, "Text_数量"), "0");
-    OpenDialog(id);
-    EXPECT_EQ(TheSlider().max_value, 0);
-    Slide(10);
-    EXPECT_EQ(DialogText("Text_出售数量"), "数量：0");
-    const BigInt gold = Gold();
     devlog::StartCapture();
-    Sell();
-    EXPECT_TRUE(Said("出售的数量不能为0"));
-    EXPECT_EQ(Gold(), gold);
+    Click(Row(id)->FindDescendant("Button_出售"));
+    Frames(3);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_TRUE(Said("没有可以出售的" + type.矿车名称));
     DismissBoxes();
-    Click(InDialog("Button_关闭"));
-    Frames(2);
   }
   EXPECT_TRUE(派遣().Dict.empty());
   // Also a sale that comes to nothing in a dialog whose type lost its record while it was open.
@@ -345,6 +349,63 @@ TEST_F(SellCartsTest, ATypeWithoutADispatchRecordCountsNoneAndGetsNoRecord) {
   派遣().Dict.clear();
   Sell();
   EXPECT_TRUE(派遣().Dict.empty());
+}
+
+// The number field beside the slider shows the same count both ways: typed, the slider and the
+// preview follow (never past what may be sold); slid, the field follows; and the sale takes it.
+TEST_F(SellCartsTest, TheNumberFieldAndTheSliderShowOneCount) {
+  InService(0, 30);
+  OpenWindow();
+  OpenDialog(0);
+  auto* field = InDialog("InputField_出售数量")->GetComponent<InputField>();
+  EXPECT_EQ(field->text(), "0");
+  struct Case {
+    const char* typed;
+    float slider;
+    const char* shown;  // the field once the edit ends
+  };
+  for (const Case c : {Case{"12", 12, "12"}, Case{"500", 30, "30"}, Case{"", 0, "0"}, Case{"-", 0, "0"}}) {
+    SCOPED_TRACE(c.typed);
+    field->SetText("");
+    field->Focus();
+    field->Type(c.typed);
+    EXPECT_EQ(TheSlider().value(), c.slider);
+    EXPECT_EQ(DialogText("Text_出售数量"), "数量：" + std::to_string(static_cast<int>(c.slider)));
+    field->EndEdit();
+    EXPECT_EQ(field->text(), c.shown);
+  }
+  Slide(7);
+  EXPECT_EQ(field->text(), "7");
+  field->SetText("");
+  field->Focus();
+  field->Type("9");
+  field->EndEdit();
+  const BigInt gold = Gold();
+  Sell();
+  EXPECT_EQ(Count(0), 21);
+  EXPECT_EQ(Gold(), gold + BigInt(kPrice) * 9);
+}
+
+// A type with nothing to sell names why and opens no dialog: none in service, or only type 1's
+// hundred that a new game starts with.
+TEST_F(SellCartsTest, ATypeWithNothingToSellSaysSoInsteadOfOpening) {
+  InService(0, 0);
+  InService(1, 100);
+  OpenWindow();
+  struct Case {
+    std::int32_t id;
+    const char* said;
+  };
+  for (const Case c : {Case{0, "没有可以出售的UP-48矿车"}, Case{1, "开局的100辆J-27矿车不能出售"}}) {
+    SCOPED_TRACE(c.id);
+    devlog::StartCapture();
+    Click(Row(c.id)->FindDescendant("Button_出售"));
+    Frames(3);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_TRUE(Said(c.said));
+    DismissBoxes();
+  }
+  EXPECT_EQ(Count(1), 100);
 }
 
 // ---------------------------------------------------------------- the carts on the road

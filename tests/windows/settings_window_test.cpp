@@ -73,21 +73,23 @@ TEST_F(SettingsWindowTest, TheSlidersStoreAndApplyAndStoredValuesOutOfRangeAreCl
   EXPECT_FLOAT_EQ(Sound().soundValue, 0.1f);
 }
 
-TEST_F(SettingsWindowTest, EachKeywordPaysItsRewardOnceAndSaysNothing) {
+// A success opens no info box: a floating text over the button names what the code gave.
+TEST_F(SettingsWindowTest, EachKeywordPaysItsRewardOnceAndFloatsWhatItGave) {
   struct Case {
     const char* keyword;
     BigInt gold;
     std::int64_t merchants;
+    const char* floated;
   };
-  const Case cases[] = {{"百亿", Mod_数值::百亿, 0},
-                        {"千亿", Mod_数值::千亿, 0},
-                        {"百兆", Mod_数值::百兆, 0},
-                        {"千兆", Mod_数值::千兆, 0},
-                        {"百京", Mod_数值::百京, 0},
-                        {"千京", Mod_数值::千京, 0},
-                        {"六千京金", Mod_数值::千京 * 6, 0},
-                        {"五商人", 0, 5},
-                        {"十商人", 0, 10}};
+  const Case cases[] = {{"百亿", Mod_数值::百亿, 0, "兑换成功,获得金币100.00亿"},
+                        {"千亿", Mod_数值::千亿, 0, "兑换成功,获得金币1000.00亿"},
+                        {"百兆", Mod_数值::百兆, 0, "兑换成功,获得金币100.00兆"},
+                        {"千兆", Mod_数值::千兆, 0, "兑换成功,获得金币1000.00兆"},
+                        {"百京", Mod_数值::百京, 0, "兑换成功,获得金币100.00京"},
+                        {"千京", Mod_数值::千京, 0, "兑换成功,获得金币1000.00京"},
+                        {"六千京金", Mod_数值::千京 * 6, 0, "兑换成功,获得金币6000.00京"},
+                        {"五商人", 0, 5, "兑换成功,获得5个商人"},
+                        {"十商人", 0, 10, "兑换成功,获得10个商人"}};
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
@@ -100,6 +102,7 @@ TEST_F(SettingsWindowTest, EachKeywordPaysItsRewardOnceAndSaysNothing) {
     EXPECT_EQ(商人().Date.商人数量 - merchants, c.merchants);
     EXPECT_TRUE(兑换().Dict.at(code).是否使用);
     EXPECT_FALSE(AnyBoxSince(mark)) << "a success shows no message";
+    EXPECT_TRUE(devlog::CapturedContainsSince(mark, std::string("飘字: ") + c.floated));
 
     Redeem(code);
     EXPECT_TRUE(Said("兑换码已经使用,加群获取新兑换码!!!"));
@@ -130,6 +133,7 @@ TEST_F(SettingsWindowTest, WrongCodesChangeNothingAndAnUnknownKeywordIsUsedUp) {
   EXPECT_TRUE(兑换().Dict.at("qqqqqq").是否使用);
   EXPECT_EQ(Player().Date.金币Ex(), gold);
   EXPECT_FALSE(AnyBoxSince(mark));
+  EXPECT_TRUE(devlog::CapturedContainsSince(mark, "飘字: 兑换成功,这个兑换码没有奖励"));
 }
 
 TEST_F(SettingsWindowTest, TheFieldTakesAtMost32Characters) {
@@ -164,7 +168,9 @@ TEST_F(SettingsWindowTest, TheCompensationRaisesAWeakPlayerAndNeverLowersAStrong
     const BigInt gold = Player().Date.金币Ex();
     const std::int64_t merchants = 商人().Date.商人数量;
 
+    const auto mark = devlog::CaptureMark();
     Redeem(CodeOf("存储补偿"));
+    EXPECT_TRUE(devlog::CapturedContainsSince(mark, "飘字: 兑换成功,存档补偿已发放"));
     EXPECT_EQ(商人().Date.商人等级, c.wantMerchant);
     EXPECT_EQ(仓库().Date.仓库等级, c.wantWarehouse);
     EXPECT_EQ(仓库().Date.最大可派遣, c.wantWarehouse + 100);
@@ -176,16 +182,36 @@ TEST_F(SettingsWindowTest, TheCompensationRaisesAWeakPlayerAndNeverLowersAStrong
   }
 }
 
+// The policy box carries the policy's title, either of its buttons closes it, and its text names the
+// buttons of the consent window where the policy is agreed to.
+TEST_F(SettingsWindowTest, ThePrivacyPolicyBoxIsTitledAndEitherButtonClosesIt) {
+  Open();
+  for (const char* button : {"Button_确定", "Button_取消"}) {
+    SCOPED_TRACE(button);
+    Press("Button_隐私政策");
+    Frames(40);
+    Node* box = Find("确定框");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box->FindDescendant("Text_标题")), "隐私政策");
+    const std::string body = TextOf(box->FindDescendant("Text_具体内容"));
+    EXPECT_NE(body.find("点击“不同意”"), std::string::npos);
+    EXPECT_EQ(body.find("点击“取消”"), std::string::npos);
+    Click(box->FindDescendant(button));
+    Frames(30);
+    EXPECT_EQ(Find("确定框"), nullptr);
+    EXPECT_TRUE(Ui().IsOpen(设置窗口::kPath));
+  }
+  // The consent window's buttons are the ones the text names.
+  Node* consent = Engine().templates().Instantiate("UI/隐私政策/隐私政策窗口", Layer(枚举_UI层级::Bot));
+  ASSERT_NE(consent, nullptr);
+  EXPECT_EQ(TextOf(consent->FindDescendant("Button_取消")->FindDescendant("Text")), "不同意");
+  EXPECT_EQ(TextOf(consent->FindDescendant("Button_确定")->FindDescendant("Text")), "同意");
+  consent->Destroy();
+  Frame();
+}
+
 TEST_F(SettingsWindowTest, PrivacyChatGroupAndHowToPlay) {
   Open();
-  Press("Button_隐私政策");
-  Frames(40);
-  Node* box = Find("确定框");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(TextOf(box->FindDescendant("Text_标题")), "确定框");
-  EXPECT_NE(TextOf(box->FindDescendant("Text_具体内容")).find("隐私政策"), std::string::npos);
-  Click(box->FindDescendant("Button_确定"));
-  Frames(30);
 
   Press("Button_一键加群");
   ASSERT_EQ(Hooks().headless_device.opened_urls.size(), 1u);
@@ -215,11 +241,33 @@ TEST_F(SettingsWindowTest, TheTextWindowsShowTheirWordsAndClose) {
   }
 }
 
-TEST_F(SettingsWindowTest, ClearingTheSaveDeletesEveryFileAndRestartsWithoutAsking) {
+// The wipe asks once, in a confirm box that says what goes: cancelled, nothing is lost and the box
+// asks again next time; confirmed, every file goes and the game starts again in place.
+TEST_F(SettingsWindowTest, ClearingTheSaveAsksOnceThenDeletesEveryFileAndRestarts) {
   Main::Fun_存储数据_等待写完();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "Playerinformation.json"));
   Open();
   Press("Button_清除存档");
+  Frames(40);
+  Node* box = Find("确定框");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box->FindDescendant("Text_标题")), "清除存档");
+  const std::string body = TextOf(box->FindDescendant("Text_具体内容"));
+  for (const char* lost : {"金币", "仓库", "矿车", "商人", "成就", "无法恢复"})
+    EXPECT_NE(body.find(lost), std::string::npos) << lost;
+  EXPECT_FALSE(Loop().QuitRequested());
+  Click(box->FindDescendant("Button_取消"));
+  Frames(30);
+  EXPECT_FALSE(Loop().QuitRequested());
+  EXPECT_TRUE(Flags().G_保存存档);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Playerinformation.json"));
+
+  Press("Button_清除存档");
+  Frames(40);
+  box = Find("确定框");
+  ASSERT_NE(box, nullptr);
+  Click(box->FindDescendant("Button_确定"));
+  Frame();
   EXPECT_FALSE(Loop().QuitRequested());  // the game starts again in place instead
   EXPECT_FALSE(Flags().G_保存存档);
   for (const auto& entry : std::filesystem::directory_iterator(dir_))

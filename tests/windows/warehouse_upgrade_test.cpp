@@ -162,9 +162,10 @@ TEST_F(WarehouseUpgradeTest, AStepOfZeroOrLessIsRefusedAndTheButtonIsBackAtOnce)
   }
 }
 
-// Text that is no 32-bit number stops both buttons before anything changes: no record, no message,
-// and the button never shows its busy label.
-TEST_F(WarehouseUpgradeTest, TextThatIsNoNumberChangesNothingAndLeavesTheButtonsAsTheyWere) {
+// Text outside the helps' range 1-999999 (no 32-bit number, or above the top) stops both buttons
+// before anything changes: no record, the range in the info box, and the button never shows its busy
+// label.
+TEST_F(WarehouseUpgradeTest, TextOutsideTheRangeChangesNothingSaysTheRangeAndLeavesTheButtons) {
   struct Case {
     const char* field;
     const char* button;
@@ -173,7 +174,7 @@ TEST_F(WarehouseUpgradeTest, TextThatIsNoNumberChangesNothingAndLeavesTheButtons
   const Case buttons[] = {{"InputField_输入等级", "Button_一键升级", "一键升级"},
                           {"InputField_输入容量", "Button_兑换容量", "一键兑换"}};
   for (const Case& b : buttons) {
-    for (const char* typed : {"-", "2147483648", "99999999999", "-2147483649"}) {
+    for (const char* typed : {"-", "1000000", "2147483648", "99999999999", "-2147483649"}) {
       SCOPED_TRACE(std::string(b.button) + " " + typed);
       W().输入的等级 = 37;
       W().输入的容量 = 4;
@@ -188,7 +189,7 @@ TEST_F(WarehouseUpgradeTest, TextThatIsNoNumberChangesNothingAndLeavesTheButtons
       EXPECT_EQ(Label(b.button), b.label);
       EXPECT_EQ(Store().StateJson(), before);
       EXPECT_EQ(Gold(), gold);
-      EXPECT_FALSE(AnyBox());
+      EXPECT_TRUE(Said("输入范围1-999999,只能是整数"));
       EXPECT_EQ(events_.limit, seen.limit);
       CloseWindow();
     }
@@ -254,7 +255,7 @@ TEST_F(WarehouseUpgradeTest, AStepPastTheLargestLevelIsRefusedNotWrapped) {
     EXPECT_EQ(W().仓库等级, c.from);
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(W().输入的等级, 5);
-    EXPECT_FALSE(AnyBox());
+    EXPECT_TRUE(Said("仓库等级已到上限，无法再升级"));
     EXPECT_TRUE(Usable("Button_一键升级"));
     EXPECT_EQ(Label("Button_一键升级"), "一键升级");
     CloseWindow();
@@ -455,8 +456,10 @@ TEST_F(WarehouseBoostTest, EachBoostAddsHalfTheCapacityAndBoostsCompound) {
   for (int boost = 0; boost < 3; ++boost) {
     SCOPED_TRACE(boost);
     const Events before = events_;
+    devlog::StartCapture();
     Press("Button_增加十分之一");
     Answered();
+    EXPECT_TRUE(Floated("容量永久增加" + Big(capacity / 2)));
     capacity += capacity / 2;
     EXPECT_EQ(W().最大容量Ex, capacity);
     EXPECT_EQ(W().最大容量Ex, Store().Fun_升级增加容量(W().仓库等级));
@@ -502,14 +505,22 @@ TEST_F(WarehouseBoostTest, AWindowClosedBeforeTheVideoEndsStillReceivesItsGrant)
   EXPECT_EQ(Shown("Text_仓库容量"), "仓库容量：" + Big(36000));
 }
 
-TEST_F(WarehouseBoostTest, AVideoThatIsClosedEarlyGrantsNothing) {
+// Closed early: nothing granted, a floating text says why, and no cool-down starts, so the player may
+// watch again at once.
+TEST_F(WarehouseBoostTest, AVideoThatIsClosedEarlyGrantsNothingAndSaysWhy) {
   Hooks().headless_ads.answer = AdAnswer::Close;
   Open();
+  devlog::StartCapture();
   Press("Button_增加十分之一");
   Answered();
   EXPECT_EQ(W().增加容量Ex, 0);
   EXPECT_EQ(W().最大容量Ex, 24000);
+  EXPECT_TRUE(Floated("未看完视频，没有奖励"));
+  EXPECT_EQ(Ad().时间戳, 0);
   Hooks().headless_ads.answer = AdAnswer::Reward;
+  Press("Button_增加十分之一");
+  Answered();
+  EXPECT_EQ(W().增加容量Ex, 12000);
 }
 
 // ---- Driver scripts: the real program, opened from the menu, on a prepared save folder.

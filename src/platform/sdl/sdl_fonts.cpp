@@ -54,6 +54,11 @@ TTF_Font* SdlFonts::Get(int pixel_size, int outline, bool italic) {
   return face;
 }
 
+bool SdlFonts::Provides(char32_t c) {
+  TTF_Font* face = Get(32);
+  return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(c)) != 0;
+}
+
 int SdlFonts::Advance(char32_t c, int pixel_size) {
   TTF_Font* face = Get(pixel_size);
   const SdlGlyph* glyph = face ? glyphs_.Metrics(face, c) : nullptr;
@@ -76,6 +81,10 @@ float SdlTextMeasurer::Advance(char32_t c, float font_size) const {
   if (c == '\n') return 0;
   int size = WholeSize(font_size);
   return fonts_->Advance(c, size) * (font_size / size);
+}
+
+bool SdlTextMeasurer::CanDraw(char32_t c) const {
+  return !fonts_ || !fonts_->ok() || fonts_->Provides(c);
 }
 
 float SdlTextMeasurer::LineHeight(float font_size) const {

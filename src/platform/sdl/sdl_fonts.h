@@ -37,6 +37,8 @@ class SdlFonts {
   // How far the pen moves after c at a pixel size, in pixels (cached).
   int Advance(char32_t c, int pixel_size);
   int LineSkip(int pixel_size);
+  // Whether the font file has a glyph of c (SDL_ttf's own check; any face answers for the file).
+  bool Provides(char32_t c);
   // Every face's glyphs, measured and drawn once; they live as long as the faces.
   SdlGlyphCache& glyphs() { return glyphs_; }
 
@@ -59,6 +61,7 @@ class SdlTextMeasurer : public TextMeasurer {
   explicit SdlTextMeasurer(std::shared_ptr<SdlFonts> fonts) : fonts_(std::move(fonts)) {}
   float Advance(char32_t c, float font_size) const override;
   float LineHeight(float font_size) const override;
+  bool CanDraw(char32_t c) const override;
 
  private:
   std::shared_ptr<SdlFonts> fonts_;

@@ -63,6 +63,10 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
       input.TypeText(e.text.text);
       break;
     case SDL_KEYDOWN:
+      if (IsPaste(e.key.keysym)) {
+        Paste(input);
+        break;
+      }
       switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_BACKSPACE:
           input.Backspace();
@@ -159,6 +163,21 @@ void SdlInput::Quit() {
   if (quit_) return;
   quit_ = true;
   if (callbacks.quit) callbacks.quit();
+}
+
+bool SdlInput::IsPaste(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_PASTE) return true;
+  const bool command = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  return (command && key.sym == SDLK_v) || ((key.mod & KMOD_SHIFT) && key.scancode == SDL_SCANCODE_INSERT);
+}
+
+// The clipboard's text into the focused field, as if typed: the field keeps only what it takes.
+void SdlInput::Paste(InputSystem& input) {
+  if (!input.focused() || !SDL_HasClipboardText()) return;
+  char* text = SDL_GetClipboardText();
+  if (!text) return;
+  input.TypeText(text);
+  SDL_free(text);
 }
 
 void SdlInput::SyncTextInput(InputSystem& input) {

@@ -1,6 +1,6 @@
 #pragma once
 // SDL's events for the engine's input system: the mouse, the wheel, touch, typing, Enter and Backspace,
-// the back key, the keys for the front window's buttons (Return, Space, Tab), the app's life (quit,
+// paste from the clipboard, the back key, the keys for the front window's buttons (Return, Space, Tab), the app's life (quit,
 // background and foreground), and whether the window shows at all (minimised or unmapped, as on another
 // workspace: the game runs on, drawing nothing). Positions go from window coordinates (the mouse) or
 // normalised ones (fingers) to drawable pixels, then through the canvas scaler to canvas units. One
@@ -14,6 +14,7 @@
 #include "platform/tree/layout.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 class SdlInput {
  public:
@@ -52,6 +53,9 @@ class SdlInput {
   void Pause();
   void Resume();
   void Quit();
+  // Ctrl+V (Cmd+V), Shift+Insert or a paste key: the clipboard goes into the focused field.
+  static bool IsPaste(const SDL_Keysym& key);
+  static void Paste(InputSystem& input);
 
   int window_w_ = 720, window_h_ = 1280, pixel_w_ = 720, pixel_h_ = 1280;
   CanvasScaler scaler_ = CanvasScaler::Fit(720, 1280);

@@ -61,6 +61,9 @@ struct SdlRenderer::TextEntry {
 
 namespace {
 
+// Behind a selected entry: a light blue wash the text reads through.
+constexpr Color kSelection{0.35f, 0.6f, 1.0f, 0.45f};
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -911,6 +914,17 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
     x = std::round(x);  // unscaled texts stay on whole pixels, sharp
     y = std::round(y);
   }
+  InputField* focused = text.engine().input().focused();
+  const bool editing = focused && focused->node().Find(focused->text_path) == &text.node();
+  const float caret_w = std::max(1.0f, 2 * scaler_.scale);
+  // An entry longer than its field is drawn inside the field only, and while it is edited it moves
+  // left so that its end, where the caret is, stays in view.
+  const Node* owner = text.node().parent();
+  const bool in_field = owner && owner->GetComponent<InputField>();
+  if (editing && x + b.caret_x * to_x + caret_w > area.x + area.w)
+    x = area.x + area.w - b.caret_x * to_x - caret_w;
+  if (in_field) PushClip(rect);
+  if (editing && focused->selected()) FillRect({x, y, b.block_w * to_x, b.block_h * to_y}, kSelection);
   SDL_FRect place{x - b.pad_left * to_x, y - b.pad_top * to_y, to_x, to_y};
   if (text.outline.a > 0 && text.outline_width > 0) {
     // The outline: the text's shape darkened, drawn around it in eight directions, then the text on top.
@@ -923,15 +937,12 @@ void SdlRenderer::DrawText(const Rect& rect, Vec2 scale, const Text& text) {
     }
   }
   DrawTiles(text, entry, place);
-  InputField* focused = text.engine().input().focused();
-  if (focused && focused->node().Find(focused->text_path) == &text.node()) {
-    // On for half a second, off for half, on the game's clock.
-    if (std::fmod(text.engine().loop().Now(), 1.0) < 0.5) {
-      SDL_FRect caret{x + b.caret_x * to_x, y + b.caret_top * to_y, std::max(1.0f, 2 * scaler_.scale),
-                      b.caret_h * to_y};
-      FillRect(caret, text.color);
-    }
+  // On for half a second, off for half, on the game's clock.
+  if (editing && std::fmod(text.engine().loop().Now(), 1.0) < 0.5) {
+    SDL_FRect caret{x + b.caret_x * to_x, y + b.caret_top * to_y, caret_w, b.caret_h * to_y};
+    FillRect(caret, text.color);
   }
+  if (in_field) PopClip();
 }
 
 // place: the picture's top-left corner on screen (x, y) and its pixels' size there (w, h).

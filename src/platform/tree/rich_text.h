@@ -48,6 +48,8 @@ class TextMeasurer {
   // How far the pen moves after this character at this size.
   virtual float Advance(char32_t c, float font_size) const;
   virtual float LineHeight(float font_size) const;
+  // Whether the font has a picture of c: an input field takes no character that would show as a box.
+  virtual bool CanDraw(char32_t) const { return true; }
   // Unique among every measurer made: lines laid out with another measurer are stale, even when the
   // new one happens to live at the old one's address.
   std::uint64_t id() const { return id_; }

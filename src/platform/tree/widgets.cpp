@@ -521,11 +521,12 @@ void ScrollView::Load(const Json& params) {
 
 // ---------------------------------------------------------------- InputField
 
-std::string InputField::Filter(std::string_view typed, std::string base) const {
+std::string InputField::Filter(std::string_view typed, std::string base, bool by_player) const {
   size_t length = utf8::Length(base);
   for (char32_t c : utf8::Decode(typed)) {
     if (character_limit > 0 && length >= character_limit) break;
     if (c == '\n' || c == '\r' || c == '\t') continue;
+    if (by_player && !engine().text_measurer().CanDraw(c)) continue;
     if (content_type == ContentType::Integer) {
       if (c >= U'０' && c <= U'９') c = '0' + (c - U'０');
       if (c == U'－') c = '-';
@@ -571,7 +572,9 @@ bool InputField::focused() const {
 
 void InputField::Focus() {
   if (!interactable || IsDestroyed() || !node().ActiveInHierarchy()) return;
+  if (focused()) return;
   engine().input().SetFocus(this);
+  selected_ = text_ == "0";
 }
 
 void InputField::EndEdit() {
@@ -579,13 +582,17 @@ void InputField::EndEdit() {
 }
 
 void InputField::NotifyEndEdit() {
+  selected_ = false;
   Notify(on_end_edit, text_);
 }
 
 void InputField::Type(std::string_view typed) {
   if (!focused()) return;
-  std::string next = Filter(typed, text_);
+  std::string next = Filter(typed, selected_ ? std::string() : text_, true);
   dropped_all_ = next.empty() && !typed.empty();
+  // A key the field refuses leaves a selection standing.
+  if (selected_ && next.empty()) return;
+  selected_ = false;
   if (next == text_) return;
   text_ = std::move(next);
   Changed(true);
@@ -594,7 +601,8 @@ void InputField::Type(std::string_view typed) {
 void InputField::Backspace() {
   if (!focused() || text_.empty()) return;
   dropped_all_ = false;
-  text_ = utf8::DropLast(text_);
+  text_ = selected_ ? std::string() : utf8::DropLast(text_);
+  selected_ = false;
   Changed(true);
 }
 

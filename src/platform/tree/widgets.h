@@ -281,14 +281,18 @@ class InputField : public Component {
   void Focus();
   // Ends editing and tells the end-edit listeners.
   void EndEdit();
-  // Typing while focused. Integer fields take digits and a leading minus sign only; full-width digits
-  // and minus (from a Chinese input method) count as the ASCII ones.
+  // Typing (or pasting) while focused. Integer fields take digits and a leading minus sign only;
+  // full-width digits and minus (from a Chinese input method) count as the ASCII ones; no field takes a
+  // character its font cannot draw. Typing into a selected text replaces it.
   void Type(std::string_view utf8_text);
   void Backspace();
   // Whether the field is empty because it kept nothing of what the player last typed (letters or emoji
   // in a number field): such a field was not left blank on purpose. Set by typing, cleared by any other
   // change.
   bool dropped_all() const { return dropped_all_; }
+  // The whole text is selected: a field that shows "0" selects it when it takes the focus, so that
+  // the first key typed replaces it; any edit or the end of the edit drops the selection.
+  bool selected() const { return selected_ && focused(); }
 
   void OnCreate() override;
   void OnDisable() override;
@@ -300,11 +304,12 @@ class InputField : public Component {
  private:
   friend class InputSystem;
   void NotifyEndEdit();
-  std::string Filter(std::string_view typed, std::string base) const;
+  std::string Filter(std::string_view typed, std::string base, bool by_player = false) const;
   void Changed(bool notify);
   void Show();
   std::string text_;
   bool dropped_all_ = false;
+  bool selected_ = false;
   Weak<Node> text_node_;
   Weak<Node> placeholder_;
 };
