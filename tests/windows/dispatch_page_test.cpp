@@ -166,12 +166,13 @@ TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly)
   };
   struct Case {
     const char* what;
-    std::function<void()> change;  // to the records, sending nothing
+    std::function<void()> change;  // to the records
     std::function<void()> tell;    // what the game does next
+    bool announced = false;        // the change goes through a store, which announces it at once
   };
   auto gold = [] { Player().Date.金币Ex(Player().Date.金币Ex() + 1000); };
   const Case cases[] = {
-      {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold},
+      {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold, true},
       // Paid first, then written: the page reads the totals once the frame's work is done.
       {"carts and a limit of the compensation, after its gold",
        [gold] {
@@ -180,7 +181,7 @@ TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly)
          Store().Date.最大可派遣 = 100101;
        },
        [] {}},
-      {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }},
+      {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }, true},
       {"while out of view", [] { Fleet().Dict[0].总派遣数量 += 700; },
        [this] {
          page_node_->SetActive(false);
@@ -193,7 +194,9 @@ TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly)
     const std::string before = shown();
     c.change();
     ASSERT_NE(totals(), before);
-    EXPECT_EQ(shown(), before) << "nothing told the page yet";
+    if (!c.announced) {
+      EXPECT_EQ(shown(), before) << "nothing told the page yet";
+    }
     c.tell();
     Frame();
     EXPECT_EQ(shown(), totals());
