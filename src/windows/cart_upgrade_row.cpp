@@ -10,6 +10,7 @@
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_details_window.h"
+#include "windows/cart_picture.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void 升级矿车模板::Fun_更新信息() {
   if (!矿车信息) return;
   const Zdy_矿车信息& r = *矿车信息;
   SetText("Text_矿车", r.矿车名称);
+  Fun_画矿车(*Fun_Get控件<Image>("Image_上"), *Fun_Get控件<Image>("Image_下"), r);
   SetText("Text_等级", fmt::format("Lv{}", Short(BigInt(r.矿车等级))));
   SetText("Text_价格", fmt::format("升级：{}￥", Short(矿车().Fun_升级所需金币(r.矿车ID, r.矿车等级))));
   if (r.输入的等级_升级 != kDefaultStep)

@@ -10,6 +10,7 @@
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
 #include "windows/cart_details_window.h"
+#include "windows/cart_picture.h"
 
 using feedback::Short;
 void 派遣模板::OnCreate() {
@@ -43,9 +44,7 @@ void 派遣模板::Fun_初始化(Zdy_矿车信息& 数据) {
   shown_price_.reset();
   SetText("Text_名称", 数据.矿车名称);
   Fun_写等级();
-  Fun_Get控件<Image>("Image_人物")->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_上);
-  // Both halves in the type's colours, as on the road and in the sale rows: one picture per type.
-  Fun_Get控件<Image>("Image_下")->color = Mod_方法::Fun_转换颜色(数据.矿车颜色_下);
+  Fun_画矿车(*Fun_Get控件<Image>("Image_人物"), *Fun_Get控件<Image>("Image_下"), 数据);
   // 1 stands for the empty field, so a row shows the last count typed unless it was 1.
   Fun_Get控件<InputField>("InputField_派遣数量")
       ->SetTextWithoutNotify(数据.输入的数量_派遣 != 1 ? std::to_string(数据.输入的数量_派遣) : "");

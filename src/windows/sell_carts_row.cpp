@@ -7,6 +7,7 @@
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
+#include "windows/cart_picture.h"
 #include "windows/sell_carts_dialog.h"
 
 CARTLINE_PANEL(矿车显示);
@@ -26,8 +27,7 @@ void 矿车显示::Fun_初始化(Zdy_矿车信息& 信息) {
 
 // The picture in the type's own colours, as the cart looks on the road.
 void 矿车显示::Fun_画矿车() {
-  Fun_Get控件<Image>("Image_上")->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_上);
-  Fun_Get控件<Image>("Image_下")->color = Mod_方法::Fun_转换颜色(矿车信息->矿车颜色_下);
+  ::Fun_画矿车(*Fun_Get控件<Image>("Image_上"), *Fun_Get控件<Image>("Image_下"), *矿车信息);
 }
 
 std::string 矿车显示::Fun_无车可卖(const Zdy_矿车信息& 信息) {
