@@ -365,8 +365,15 @@ void UiEngine::RunLayout() {
 }
 
 bool UiEngine::WantsFrames() const {
-  return loop_.RunsEveryFrame() || tweens_.ActiveCount() > 0 || !loads_.empty() || !first_frames_.empty() ||
-         !dead_nodes_.empty() || !dead_components_.empty() || input_.focused() != nullptr;
+  // A component on an inactive node waits for its first frame until its node shows, which only a frame
+  // (an input, a timer, a tween) can bring about: it is no reason to run the next one.
+  auto due = [](const Weak<Component>& weak) {
+    const Component* c = weak.get();
+    return c && c->node_->ActiveInHierarchy();
+  };
+  return loop_.RunsEveryFrame() || tweens_.ActiveCount() > 0 || !loads_.empty() ||
+         std::any_of(first_frames_.begin(), first_frames_.end(), due) || !dead_nodes_.empty() ||
+         !dead_components_.empty() || input_.focused() != nullptr;
 }
 
 void UiEngine::RunRender() {
