@@ -134,8 +134,11 @@ void 矿车运行模板::Fun_出厂动画() {
 
 void 矿车运行模板::Fun_往山移动() {
   const Date_全局信息& flags = Store<Date_全局信息>();
-  // The cart waits at home while the mountain is dug out or every cart is called back.
-  if (flags.G_是否挖空 || flags.G_是否返回) {
+  // Every cart called back waits at home until Fun_全部前进 sends it out again: it needs no retries,
+  // which would wake a still scene a hundred times a second.
+  if (flags.G_是否返回) return;
+  // While the mountain is dug out the cart waits at home and looks again each second.
+  if (flags.G_是否挖空) {
     Fun_稍后重试("往山移动");
     return;
   }
