@@ -57,8 +57,18 @@ void 派遣::OnFirstFrame() {
   Fun_初始化派遣();
   for (auto& [id, type] : Dict_矿车信息) Fun_隐藏矿车运行(type);
   // Carts sold anywhere leave the road by the next frame, and a road short of carts (carts lost, or
-  // bought elsewhere) fills up again.
-  EachFrame([this](double) { Fun_检查回收(); });
+  // bought elsewhere) fills up again: the dispatch store announces every change of a type's count, so
+  // the road is looked at then, once per frame at most, and a still scene wakes the loop for nothing.
+  Listen<Event_派遣总量变化>(&派遣::Fun_总量变化);
+}
+
+void 派遣::Fun_总量变化(Event_派遣总量变化&) {
+  if (检查已排) return;
+  检查已排 = true;
+  After(0, [this] {
+    检查已排 = false;
+    Fun_检查回收();
+  });
 }
 
 void 派遣::Fun_初始化派遣() {

@@ -59,7 +59,9 @@ class 派遣 : public Mod_ui基类 {
   std::int64_t Fun_可显示上限(std::int32_t 矿车ID) const;
   void Fun_矿车到达(Node* obj, std::int32_t 矿车ID, float 出发延迟);
   void Fun_检查回收();
+  void Fun_总量变化(Event_派遣总量变化& e);
 
   Node* 移动范围 = nullptr;
+  bool 检查已排 = false;  // a look at the road is due in the next frame
   std::map<std::int32_t, std::int64_t> 加载中;  // per type, carts asked for that have not arrived
 };

@@ -173,7 +173,11 @@ TEST_F(CartTest, WithNoCurrentSiteTheDigCreditsNothingAndTheCartStops) {
 class FleetTest : public CartTest {
  protected:
   static Date_派遣信息& Fleet() { return Mod_单例模式<Date_派遣信息>::GetInstance(); }
-  static void InService(std::int32_t id, std::int64_t n) { Fleet().Dict[id].总派遣数量 = n; }
+  // As the dispatch store's own changes do, the new count is announced.
+  static void InService(std::int32_t id, std::int64_t n) {
+    Fleet().Dict[id].总派遣数量 = n;
+    Fun_通知总量变化();
+  }
   static size_t Shown(std::int32_t id) {
     auto it = Fleet().Dict_显示矿车.find(id);
     return it == Fleet().Dict_显示矿车.end() ? 0 : it->second.size();
