@@ -7,6 +7,7 @@
 #include "platform/tree/ui_engine.h"
 #include "platform/tree/widgets.h"
 #include "state/achievements.h"
+#include "state/announce.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 #include "state/events.h"
@@ -31,11 +32,6 @@ float Uniform(float a, float b) {
 
 void PlaySound(const std::string& name) {
   Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效(name, false, nullptr);
-}
-
-void Warn(const std::string& log) {
-  Event_仓库警告 e{log};
-  Bus().Send(e);
 }
 
 // The tub full of rock is the upper colour in shadow, so a loaded cart still shows its type.
@@ -144,11 +140,11 @@ void 矿车运行模板::Fun_往山移动() {
   }
   if (!是否已扣费_) {
     if (玩家信息.金币Ex() < 矿车信息_->每趟运费) {
-      Warn(kStrike);
+      Fun_通知仓库警告(kStrike);
       Fun_稍后重试("往山移动");
       return;
     }
-    Warn("");
+    Fun_通知仓库警告();
     玩家信息.金币Ex(玩家信息.金币Ex() - 矿车信息_->每趟运费);
     是否已扣费_ = true;
   }
@@ -185,10 +181,9 @@ void 矿车运行模板::Fun_挖矿() {
     // One lookup of the site: with none left there is nothing to credit, and the cart stops here.
     Zdy_山体信息* site = Store<Date_山体信息>().Fun_当前山体();
     if (!site) return;
-    site->已挖取Ex += 矿车信息_->装载数量;
     已装载数量_ = 矿车信息_->装载数量;
     Store<Date_成就信息>().Fun_增加进度(成就_挖矿, 已装载数量_);
-    Bus().Send<Event_山体更新>();
+    Store<Date_山体信息>().Fun_记入挖取(*site, 已装载数量_);
     Fun_Fsm("往家移动");
   });
 }

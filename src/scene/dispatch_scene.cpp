@@ -7,6 +7,7 @@
 #include "platform/tree/ui_engine.h"
 #include "scene/cart_run.h"
 #include "state/achievements.h"
+#include "state/announce.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 #include "state/mountains.h"
@@ -28,11 +29,6 @@ Date_山体信息& Sites() {
 
 float Uniform(float a, float b) {
   return Mod_单例模式<Random>::GetInstance().Range(std::min(a, b), std::max(a, b));
-}
-
-void Warn(const std::string& log) {
-  Event_仓库警告 e{log};
-  Bus().Send(e);
 }
 
 }  // namespace
@@ -78,11 +74,7 @@ void 派遣::Fun_初始化派遣() {
       devlog::Warn("派遣信息中没有这种矿车: {}, 不派遣", id);
       continue;
     }
-    Event_派遣人物 e;
-    e.矿车信息 = &type->second;
-    e.是否新增 = false;
-    e.派遣数量 = record.总派遣数量;
-    Bus().Send(e);
+    Fun_请求派遣(type->second, false, record.总派遣数量);
   }
 }
 
@@ -102,11 +94,7 @@ void 派遣::Fun_派遣人物(Event_派遣人物& e) {
   }
   // Bought or rebuilt, the type's road fills up at once, up to 最大显示数 carts of its own.
   Fun_调整显示数量(矿车信息.矿车ID);
-  Bus().Send<Event_更新派遣数量>();
-  Bus().Send<Event_更新数量>();
-  Event_派遣详情更新 details;
-  details.更新矿车总量 = true;
-  Bus().Send(details);
+  Fun_通知派遣变化();
 }
 
 std::int64_t 派遣::Fun_显示数量(std::int32_t 矿车ID) const {
@@ -206,17 +194,16 @@ void 派遣::Fun_隐藏矿车结算(Zdy_矿车信息& 矿车信息) {
   if (!site) return;
   BigInt cost = hidden * 矿车信息.每趟运费;
   if (玩家信息->金币Ex() < cost) {
-    Warn(kHiddenStrike);
+    Fun_通知仓库警告(kHiddenStrike);
     return;
   }
-  Warn("");
+  Fun_通知仓库警告();
   玩家信息->金币Ex(玩家信息->金币Ex() - cost);
   BigInt ore = hidden * 矿车信息.装载数量;
   devlog::Info("矿车数量{} 挖矿数量{}", Mod_方法::Fun_大额数值处理(hidden), Mod_方法::Fun_大额数值处理(ore));
   仓库信息->已存容量Ex(仓库信息->已存容量Ex() + ore);
-  site->已挖取Ex += ore;
   Mod_单例模式<Date_成就信息>::GetInstance().Fun_增加进度(成就_挖矿, ore);
-  Bus().Send<Event_山体更新>();
+  Sites().Fun_记入挖取(*site, ore);
 }
 
 CARTLINE_PANEL(派遣);

@@ -4,6 +4,7 @@
 
 #include "platform/tree/widgets.h"
 #include "scene/cleared_window.h"
+#include "state/announce.h"
 #include "state/global_flags.h"
 #include "state/mountains.h"
 #include "state/player.h"
@@ -37,7 +38,7 @@ void 山体::OnCreate() {
 }
 
 void 山体::OnFirstFrame() {
-  Bus().Send<Event_山体初始化>();
+  Fun_通知山体初始化();
 }
 
 void 山体::OnClick(const std::string& btnName) {
@@ -61,7 +62,7 @@ void 山体::Fun_山体初始化(Event_山体初始化&) {
   SetText("Text_山体大小", fmt::format("山体大小：{}m³", Mod_方法::Fun_大额数值处理(山体信息->山体大小Ex)));
   SetText("Text_山体名称",
           fmt::format("{}【{}/{}】", 山体信息->山体名称, player.当前山体ID + 1, sites.List_山体名称.size()));
-  Bus().Send<Event_山体更新>();
+  Fun_通知山体更新();
 }
 
 void 山体::Fun_山体更新(Event_山体更新&) {
@@ -84,13 +85,13 @@ void 山体::Fun_挖空() {
   Fun_显示进度();
   // From the mountain's foot, over its picture.
   Node* at = node().FindDescendant("飘字点");
-  Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称), at ? at : &node(),
-                                                "FFE27A", 34, true, 枚举_飘字位置::centre);
+  Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称),
+                                                at ? at : &node(), "FFE27A", 34, true, 枚举_飘字位置::centre);
   Mod_单例模式<Mod_声音>::GetInstance().Fun_播放音效("挖空声音", false, nullptr);
   After(kNextSiteDelay, [this] {
     挖空中 = false;
     Players().Date.当前山体ID += 1;
-    Bus().Send<Event_山体初始化>();
+    Fun_通知山体初始化();
   });
 }
 

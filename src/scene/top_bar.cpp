@@ -3,6 +3,7 @@
 #include "platform/event_bus.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "ui/mod_methods.h"
 #include "ui/panel_names.h"
 #include "ui/ui_manager.h"
@@ -21,8 +22,7 @@ void 顶部页面::OnCreate() {
 
 void 顶部页面::OnFirstFrame() {
   gold_text_ = Fun_Get控件<Text>("Text_金币数量");
-  Event_更新金币 draw;  // change 0: draws the gold and shows no label
-  Bus().Send(draw);
+  Fun_通知金币重绘();
   Fun_金币反馈();
 }
 

@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/tree/widgets.h"
+#include "state/announce.h"
 #include "state/warehouse.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_singleton.h"
@@ -25,9 +26,9 @@ void 仓库::OnCreate() {
 void 仓库::OnFirstFrame() {
   仓库信息 = &Store().Date;
   SetText("Text_警告1", "");
-  Bus().Send<Event_仓库警告>();
+  Fun_通知仓库警告();
   Fun_仓库反馈();
-  Bus().Send<Event_仓库更新>();
+  Fun_通知仓库重绘();
 }
 
 std::string 仓库::TextOf(const std::string& control) {

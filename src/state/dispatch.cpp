@@ -4,6 +4,7 @@
 
 #include "platform/dev_log.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "state/events.h"
 #include "state/store.h"
 #include "state/table_json.h"
@@ -91,10 +92,6 @@ void Date_派遣信息::Fun_出售矿车(std::int32_t 矿车ID, std::int64_t 出
   it->second.总派遣数量 -= 出售数量;
   if (it->second.总派遣数量 <= 0) it->second.总派遣数量 = 0;
   Fun_通知总量变化();
-}
-
-void Fun_通知总量变化() {
-  store::Bus().Send<Event_派遣总量变化>();
 }
 
 std::int64_t Date_派遣信息::Fun_派遣数量(std::int32_t 矿车ID) const {

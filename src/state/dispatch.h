@@ -17,10 +17,6 @@ struct Zdy_派遣数据 {
 void to_json(Json& j, const Zdy_派遣数据& r);
 void from_json(const Json& j, Zdy_派遣数据& r);
 
-// Tells whatever shows the fleet's totals that one of them moved (Event_派遣总量变化). Every store
-// that changes a count, the limit, a load, a freight or the merchants' sale calls it.
-void Fun_通知总量变化();
-
 class Date_派遣信息 {
  public:
   std::map<std::int32_t, Zdy_派遣数据> Dict;

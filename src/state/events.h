@@ -1,6 +1,7 @@
 #pragma once
 // The game's event records. Whatever changes something that a panel shows sends one of these through
-// the event bus; the panels that registered for its type redraw.
+// the event bus, and the panels that registered for its type redraw. The stores send them from their
+// setters; the scene and the windows through the announcements of state/announce.h.
 #include <cstdint>
 #include <optional>
 #include <string>

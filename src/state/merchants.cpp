@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "state/announce.h"
 #include "state/dispatch.h"
 #include "state/economy.h"
 #include "state/store.h"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/dev_log.h"
+#include "state/announce.h"
 #include "state/player.h"
 #include "state/store.h"
 #include "state/table_json.h"
@@ -114,6 +115,11 @@ Zdy_山体信息* Date_山体信息::Fun_山体(std::int32_t id) {
 
 Zdy_山体信息* Date_山体信息::Fun_当前山体() {
   return Fun_山体(Mod_单例模式<Date_玩家信息>::GetInstance().Date.当前山体ID);
+}
+
+void Date_山体信息::Fun_记入挖取(Zdy_山体信息& site, const BigInt& ore) {
+  site.已挖取Ex += ore;
+  Fun_通知山体更新();
 }
 
 void Date_山体信息::Fun_数据初始化() {

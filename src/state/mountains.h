@@ -64,6 +64,8 @@ class Date_山体信息 {
   Zdy_山体信息* Fun_山体(std::int32_t id);
   // The site the player digs now (the player's 当前山体ID), or null as above.
   Zdy_山体信息* Fun_当前山体();
+  // Credits ore dug to a site and tells the mountain panel, which redraws or finishes the site.
+  void Fun_记入挖取(Zdy_山体信息& site, const BigInt& ore);
 
   void Fun_初始化();
   void Fun_数据初始化();

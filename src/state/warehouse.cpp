@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/dev_log.h"
+#include "state/announce.h"
 #include "state/dispatch.h"
 #include "state/economy.h"
 #include "state/events.h"

@@ -5,6 +5,7 @@
 #include "platform/event_bus.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "state/events.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
@@ -74,10 +75,7 @@ void 升级矿车模板::Fun_一键升级() {
   }
 
   Fun_更新信息();
-  Bus().Send<Event_更新等级>();
-  Event_派遣详情更新 details;
-  details.更新矿车总量 = true;
-  Bus().Send(details);
+  Fun_通知等级变化();
 }
 
 void 升级矿车模板::Fun_查看详情() {

@@ -7,6 +7,7 @@
 
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "windows/dispatch_row.h"
@@ -36,10 +37,7 @@ void 派遣页面::OnCreate() {
 
 void 派遣页面::OnFirstFrame() {
   Fun_初始化();
-  Event_派遣详情更新 e;
-  e.更新矿车总量 = true;
-  e.更新销售总量 = true;
-  Bus().Send(e);
+  Fun_通知派遣详情();
 }
 
 void 派遣页面::Fun_总量变化(Event_派遣总量变化&) {
@@ -71,7 +69,7 @@ void 派遣页面::Fun_初始化() {
     Fun_更新箭头();
   });
   // The rows need not be there yet: each one tells every row to refresh when it arrives.
-  Bus().Send<Event_更新派遣数量>();
+  Fun_通知派遣上限();
 }
 
 void 派遣页面::Fun_显示行(int index) {
@@ -99,7 +97,7 @@ void 派遣页面::Fun_更新派遣数量(Event_更新派遣数量&) {
   // A fleet of another size carries and costs another total too.
   Fun_写车辆总数();
   Fun_写运输总量();
-  Bus().Send<Event_更新数量>();
+  Fun_通知行数量();
 }
 
 void 派遣页面::Fun_派遣详情更新(Event_派遣详情更新& e) {

@@ -6,6 +6,7 @@
 
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "ui/feedback.h"
 #include "ui/mod_methods.h"
 #include "ui/ui_manager.h"
@@ -48,7 +49,7 @@ void 派遣模板::Fun_初始化(Zdy_矿车信息& 数据) {
   // 1 stands for the empty field, so a row shows the last count typed unless it was 1.
   Fun_Get控件<InputField>("InputField_派遣数量")
       ->SetTextWithoutNotify(数据.输入的数量_派遣 != 1 ? std::to_string(数据.输入的数量_派遣) : "");
-  Bus().Send<Event_更新数量>();
+  Fun_通知行数量();
 }
 
 void 派遣模板::Fun_回收() {
@@ -115,16 +116,8 @@ void 派遣模板::Fun_派遣人物() {
   }
   玩家信息->金币Ex(玩家信息->金币Ex() - cost);
 
-  Event_派遣人物 bought;
-  bought.矿车信息 = 矿车信息;
-  bought.是否新增 = true;
-  bought.派遣数量 = n;
-  Bus().Send(bought);
-  Bus().Send<Event_更新派遣数量>();
-  Bus().Send<Event_更新数量>();
-  Event_派遣详情更新 details;
-  details.更新矿车总量 = true;
-  Bus().Send(details);
+  Fun_请求派遣(*矿车信息, true, n);
+  Fun_通知派遣变化();
 }
 
 CARTLINE_PANEL(派遣模板);

@@ -11,6 +11,7 @@
 #include "platform/tree/ui_engine.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "state/dispatch.h"
 #include "state/events.h"
 #include "ui/ad_cooldown.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using feedback::Short;
-
-// An open dispatch page shows what the merchants sell per interval; tell it to redraw that.
-void Fun_通知销售总量() {
-  Event_派遣详情更新 e;
-  e.更新销售总量 = true;
-  Bus().Send(e);
-}
 
 }  // namespace
 
@@ -155,8 +149,7 @@ bool 出售矿石窗口::Fun_付款(std::int64_t& price, std::int64_t rise, cons
 
 void 出售矿石窗口::Fun_一键升级() {
   // Parsed before anything changes: a field that holds no 32-bit number stops here, button untouched.
-  const auto step =
-      Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_提升等级"), kDefault升级等级);
+  const auto step = Mod_方法::Fun_读取数量(Fun_Get控件<InputField>("InputField_提升等级"), kDefault升级等级);
   if (!step) return;
   商人信息.输入的等级 = *step;
   if (*step <= 0) {

@@ -8,6 +8,7 @@
 
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "state/events.h"
 #include "ui/feedback.h"
 #include "ui/info_box.h"
@@ -117,7 +118,6 @@ void 出售矿车::Fun_出售矿车() {
   // sold ≤ 出售数量, a 32-bit count.
   派遣().Fun_出售矿车(矿车信息->矿车ID, static_cast<std::int32_t>(sold));
   feedback::Say(fmt::format("最终出售{}辆  获利金额{}￥", sold, ToString(amount)));
-  Bus().Send<Event_出售矿车初始化>();
-  Bus().Send<Event_更新派遣数量>();
+  Fun_通知出售矿车();
   Close();
 }

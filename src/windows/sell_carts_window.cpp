@@ -1,6 +1,7 @@
 #include "windows/sell_carts_window.h"
 
 #include "state/all_stores.h"
+#include "state/announce.h"
 
 CARTLINE_PANEL(出售矿车窗口);
 
@@ -10,7 +11,7 @@ void 出售矿车窗口::OnCreate() {
 }
 
 void 出售矿车窗口::OnFirstFrame() {
-  Bus().Send<Event_出售矿车初始化>();
+  Fun_通知出售列表();
 }
 
 void 出售矿车窗口::OnDestroy() {

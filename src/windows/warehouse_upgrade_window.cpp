@@ -7,6 +7,7 @@
 #include "platform/event_bus.h"
 #include "platform/tree/widgets.h"
 #include "state/all_stores.h"
+#include "state/announce.h"
 #include "state/events.h"
 #include "ui/ad_cooldown.h"
 #include "ui/feedback.h"
@@ -37,7 +38,7 @@ void 升级仓库窗口::OnFirstFrame() {
 void 升级仓库窗口::OnDisable() {
   // The dispatch limit may have changed: its views refresh, unless an action's events (which carry
   // the limit's too) are still owed and go out now.
-  if (!SettleBusy()) Bus().Send<Event_更新派遣数量>();
+  if (!SettleBusy()) Fun_通知派遣上限();
   Mod_ui基类::OnDisable();
 }
 
@@ -75,7 +76,7 @@ void 升级仓库窗口::Fun_初始化() {
   SetText("Text_兑换容量", fmt::format("兑换容量：{}", Short(w.增加容量Ex)));
   Fun_填写("InputField_输入等级", w.输入的等级, k默认等级);
   Fun_填写("InputField_输入容量", w.输入的容量, k默认容量);
-  Bus().Send<Event_仓库更新>();
+  Fun_通知仓库重绘();
 }
 
 void 升级仓库窗口::Fun_升级仓库() {
@@ -124,18 +125,12 @@ void 升级仓库窗口::Fun_增加容量() {
   // Half of the whole capacity, the bought part included: boosts compound.
   w.增加容量Ex += w.最大容量Ex / 2;
   w.最大容量Ex = store.Fun_升级增加容量(w.仓库等级);
-  Fun_发送更新事件();
-}
-
-void 升级仓库窗口::Fun_发送更新事件() {
-  Bus().Send<Event_仓库更新>();
-  Bus().Send<Event_更新派遣数量>();
-  Bus().Send<Event_派遣详情更新>();
+  Fun_通知仓库升级();
 }
 
 void 升级仓库窗口::Fun_稍后恢复(const std::string& button, const char* busyLabel) {
   Busy(
-      button, busyLabel, k恢复延迟, [](bool) { Fun_发送更新事件(); }, BusyOrder::OwedFirst);
+      button, busyLabel, k恢复延迟, [](bool) { Fun_通知仓库升级(); }, BusyOrder::OwedFirst);
 }
 
 void 升级仓库窗口::Fun_填写(const std::string& field, std::int32_t value, std::int32_t 默认值) {

@@ -41,9 +41,6 @@ class 升级仓库窗口 : public Mod_ui基类 {
   // events only, so that a video that ends after the window closed still pays.
   static void Fun_增加容量();
 
-  // What the window sends after a level-up, an exchange or a boost.
-  static void Fun_发送更新事件();
-
   Zdy_仓库信息* 仓库信息 = nullptr;
   Mod_广告冷却* 增加十分之一容量 = nullptr;
 

@@ -29,32 +29,50 @@ fs::path SourceRoot() {
   return fs::path(CARTLINE_ASSETS_DIR).parent_path() / "src";
 }
 
-TEST(LayersTest, EveryIncludeOfOursStaysWithinWhatItsFolderMayUse) {
-  const std::regex include(R"re(^\s*#\s*include\s*"([^/"]+)/[^"]*")re");
-  std::string broken;
+// Runs line(file, number, text) over every source line, with the file's top folder under src/.
+template <class F>
+int ForEachSourceLine(F&& line) {
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(SourceRoot())) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".h" && ext != ".cpp") continue;
-    const std::string folder = fs::relative(entry.path(), SourceRoot()).begin()->string();
-    auto allowed = kMayUse.find(folder);
-    ASSERT_NE(allowed, kMayUse.end()) << "a folder the table does not know: " << folder;
+    const fs::path relative = fs::relative(entry.path(), SourceRoot());
     ++files;
     std::ifstream in(entry.path());
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string used = m[1];
-      if (!kMayUse.contains(used)) continue;  // a library's header ("spdlog/…", "nlohmann/…")
-      if (used != folder && !allowed->second.contains(used)) {
-        broken += fs::relative(entry.path(), SourceRoot()).string() + ":" + std::to_string(number) + " " +
-                  line + "\n";
-      }
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+      line(relative.begin()->string(), relative.string() + ":" + std::to_string(number) + " " + text, text);
     }
   }
+  return files;
+}
+
+TEST(LayersTest, EveryIncludeOfOursStaysWithinWhatItsFolderMayUse) {
+  const std::regex include(R"re(^\s*#\s*include\s*"([^/"]+)/[^"]*")re");
+  std::string broken;
+  const int files =
+      ForEachSourceLine([&](const std::string& folder, const std::string& where, const std::string& text) {
+        auto allowed = kMayUse.find(folder);
+        ASSERT_NE(allowed, kMayUse.end()) << "a folder the table does not know: " << folder;
+        std::smatch m;
+        if (!std::regex_search(text, m, include)) return;
+        const std::string used = m[1];
+        if (!kMayUse.contains(used)) return;  // a library's header ("spdlog/…", "nlohmann/…")
+        if (used != folder && !allowed->second.contains(used)) broken += where + "\n";
+      });
   EXPECT_GT(files, 100);
   EXPECT_EQ(broken, "");
+}
+
+// The scene and the windows tell the panels about a change through the one announcement that names it
+// (state/announce.h), so each change sends the same events in the same order wherever it is made.
+TEST(LayersTest, ScenePanelsAndWindowsNeverSendEventsThemselves) {
+  const std::regex send(R"re(\bSend\s*(<|\())re");
+  std::string sent;
+  ForEachSourceLine([&](const std::string& folder, const std::string& where, const std::string& text) {
+    if ((folder == "scene" || folder == "windows") && std::regex_search(text, send)) sent += where + "\n";
+  });
+  EXPECT_EQ(sent, "");
 }
 
 }  // namespace

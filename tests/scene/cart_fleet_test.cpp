@@ -6,6 +6,7 @@
 #include "scene/cart_run.h"
 #include "scene/dispatch_scene.h"
 #include "scene/site_panels_fixture.h"
+#include "state/announce.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 
