@@ -136,7 +136,7 @@ void 派遣::Fun_矿车到达(Node* obj, std::int32_t 矿车ID, float 出发延�
   auto* cart = obj->GetComponent<矿车运行模板>();
   auto type = Dict_矿车信息.find(矿车ID);
   // Carts sold while this one was loading: it is not needed any more.
-  if (!cart || !移动范围 || type == Dict_矿车信息.end() || Fun_显示数量(矿车ID) >= Fun_可显示上限(矿车ID)) {
+  if (!cart || type == Dict_矿车信息.end() || Fun_显示数量(矿车ID) >= Fun_可显示上限(矿车ID)) {
     obj->Destroy();
     return;
   }

@@ -100,7 +100,7 @@ void 山体::Fun_显示进度() {
   BigInt size = 山体信息->山体大小Ex;
   BigInt permille = size > 0 ? std::min<BigInt>(山体信息->已挖取Ex * 1000 / size, 1000) : BigInt(0);
   int share = permille.convert_to<int>();
-  if (auto* bar = Fun_Get控件<Image>("Image_进度")) bar->SetFillAmount(share / 1000.0f);
+  Fun_Get控件<Image>("Image_进度")->SetFillAmount(share / 1000.0f);
   SetText("Text_进度", fmt::format("{}.{}%", share / 10, share % 10));
 }
 

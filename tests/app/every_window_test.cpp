@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dev_log.h"
+#include "scene/scene_panels.h"
 #include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/all_stores.h"
@@ -133,6 +134,21 @@ TEST_F(EveryWindowTest, EveryWindowAndRowFindsEveryControlItLooksUp) {
   Mod_单例模式<Mod_确定框>::GetInstance().Fun_确定框_普通("正文", nullptr, nullptr, true, "标题");
   feedback::Float("飘字", game->FindDescendant("Button_保存存档"));
   RunFor(1.5);
+  EXPECT_EQ(Complaints(), "");
+}
+
+// The two windows that have no close button: the all-cleared window stays until a choice is made, and
+// the loading window closes itself when its bar is full.
+TEST_F(EveryWindowTest, TheWindowsWithoutACloseButtonFindTheirControls) {
+  Open(panel_names::k通关窗口, 枚举_UI层级::System);
+  Ui().HidePanel(panel_names::k通关窗口);
+  Ui().ShowPanel<进度加载窗口>(panel_names::k进度加载窗口, 枚举_UI层级::System);
+  RunFor(0.1);
+  bool done = false;
+  Ui().GetPanel<进度加载窗口>(panel_names::k进度加载窗口)->Fun_初始化(1, [&done] { done = true; });
+  RunFor(2);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(Ui().IsOpen(panel_names::k进度加载窗口));
   EXPECT_EQ(Complaints(), "");
 }
 
