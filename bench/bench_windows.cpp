@@ -419,9 +419,9 @@ BENCHMARK(BM_AchievementsWindowCycles)->Unit(benchmark::kMillisecond)->Iteration
 void BM_LotteryBatch(benchmark::State& state) {
   Mod_单例模式<Random>::GetInstance().Seed(5);
   for (auto _ : state) {
-    神秘抽奖::抽奖运行 run;
+    Zdy_抽奖运行 run;
     run.循环次数 = 神秘抽奖::k每批次数;
-    神秘抽奖::Fun_抽一批(run);
+    lottery::Fun_抽一批(run);
     benchmark::DoNotOptimize(run.奖励金币);
   }
 }

@@ -17,19 +17,6 @@ namespace {
 
 using feedback::Short;
 
-constexpr std::int64_t k每抽价格 = 1'000'000'000;  // 十亿
-constexpr std::int64_t k金币大奖 = 100'000'000;
-constexpr std::int64_t k矿石大奖 = 20'000'000;
-// The upper end of a draw's multiplier, by the draw's first number (1 to 3; 0 is never drawn).
-constexpr std::array<int, 4> k倍数上限 = {50, 100, 120, 200};
-
-int R(int min, int maxExclusive) {
-  return Mod_单例模式<Random>::GetInstance().Range(min, maxExclusive);
-}
-bool Chance(int percent) {
-  return Mod_方法::Fun_随机概率_单_整(percent);
-}
-
 struct 抽奖按钮 {
   const char* name;
   std::int32_t draws;
@@ -42,8 +29,8 @@ constexpr std::array<抽奖按钮, 3> k按钮 = {
 
 void 神秘抽奖::OnFirstFrame() {
   for (const 抽奖按钮& b : k按钮)
-    SetLabel(b.name,
-             fmt::format("抽{}次\n<size=22>{}金币</size>", b.draws, Short(BigInt(k每抽价格) * b.draws)));
+    SetLabel(b.name, fmt::format("抽{}次\n<size=22>{}金币</size>", b.draws,
+                                 Short(BigInt(lottery::k每抽价格) * b.draws)));
 }
 
 void 神秘抽奖::OnClick(const std::string& btnName) {
@@ -57,8 +44,8 @@ void 神秘抽奖::OnDestroy() {
   auto unfinished = std::move(runs_);
   runs_.clear();
   for (const auto& run : unfinished) {
-    for (; run->剩余批次 > 0; --run->剩余批次) Fun_抽一批(*run);
-    Fun_发放奖励(*run);
+    for (; run->剩余批次 > 0; --run->剩余批次) lottery::Fun_抽一批(*run);
+    lottery::Fun_发放奖励(*run);
   }
   Mod_ui基类::OnDestroy();
 }
@@ -66,7 +53,7 @@ void 神秘抽奖::OnDestroy() {
 void 神秘抽奖::Fun_一键抽奖(const std::string& btnName, std::int32_t 抽奖次数) {
   if (抽奖次数 <= 0) return;
   // Checked before anything is written: a refused run leaves the last results on screen.
-  const BigInt cost = BigInt(k每抽价格) * 抽奖次数;
+  const BigInt cost = BigInt(lottery::k每抽价格) * 抽奖次数;
   auto& player = 玩家().Date;
   if (player.金币Ex() < cost) {
     feedback::Say("金币不足以抽奖!!!");
@@ -77,106 +64,41 @@ void 神秘抽奖::Fun_一键抽奖(const std::string& btnName, std::int32_t 抽
   SetInteractable(btnName, false);
   player.金币Ex(player.金币Ex() - cost);
 
-  auto run = std::make_shared<抽奖运行>();
+  auto run = std::make_shared<Zdy_抽奖运行>();
   run->btnName = btnName;
   run->抽奖次数 = 抽奖次数;
   run->循环次数 = std::min(抽奖次数, k每批次数);
   run->剩余批次 = 抽奖次数 >= k每批次数 ? 抽奖次数 / k每批次数 : 1;
-  run->list_抽中奖品.reserve(static_cast<size_t>(std::min(抽奖次数, k显示行数)));
+  run->list_抽中奖品.reserve(static_cast<size_t>(std::min(抽奖次数, lottery::k显示行数)));
   runs_.push_back(run);
   Fun_下一批(std::move(run));
 }
 
-void 神秘抽奖::Fun_下一批(std::shared_ptr<抽奖运行> run) {
+void 神秘抽奖::Fun_下一批(std::shared_ptr<Zdy_抽奖运行> run) {
   After(k批次间隔, [this, run = std::move(run)] {
-    Fun_抽一批(*run);
+    lottery::Fun_抽一批(*run);
     if (--run->剩余批次 > 0) return Fun_下一批(run);
     Fun_结算(run);
   });
 }
 
-void 神秘抽奖::Fun_结算(const std::shared_ptr<抽奖运行>& run) {
+void 神秘抽奖::Fun_结算(const std::shared_ptr<Zdy_抽奖运行>& run) {
   std::erase(runs_, run);
-  Fun_发放奖励(*run);
+  lottery::Fun_发放奖励(*run);
   SetText("Text_获奖合计", Fun_合计文本(*run));
   SetText("Text_抽奖内容", Fun_内容文本(*run));
   SetInteractable(run->btnName, true);
 }
 
-void 神秘抽奖::Fun_抽一批(抽奖运行& run) {
-  for (std::int32_t i = 0; i < run.循环次数; ++i) Fun_抽一次(run);
-}
-
-void 神秘抽奖::Fun_抽一次(抽奖运行& run) {
-  const int a = R(1, 4);
-  const std::int64_t m = R(10, k倍数上限[static_cast<size_t>(a)]);
-  const std::int64_t c = R(200000, 500000);
-  const std::int64_t d = R(20000, 50000);
-  const std::int64_t g = m * c;
-  const std::int64_t f = m * d;
-  const int e = R(0, 5);
-  // The line is written only while it will be shown: a long run formats 301 numbers, not 10000.
-  const bool shown = run.已抽次数++ < k显示行数;
-  auto line = [&](const char* format, const std::string& amount) {
-    if (shown) run.list_抽中奖品.push_back(fmt::format(fmt::runtime(format), amount));
-  };
-  auto nothing = [&] {
-    if (shown) run.list_抽中奖品.emplace_back("谢谢惠顾");
-  };
-  switch (e) {
-    case 0:
-      run.奖励金币 += g;
-      return line("金币+{}", Short(g));
-    case 1:
-      run.奖励矿石 += f;
-      return line("矿石+{}", Short(f));
-    case 2:
-      if (!Chance(15)) {
-        run.奖励矿石 += f;
-        return line("矿石+{}", Short(f));
-      }
-      if (Chance(30)) {
-        const int n = R(1, 4);
-        run.奖励商人 += n;
-        return line("商人+{}", std::to_string(n));
-      }
-      return nothing();
-    case 3:
-      if (!Chance(20)) {
-        run.奖励金币 += g;
-        return line("奖励金币+{}", Short(g));
-      }
-      if (Chance(10)) {
-        run.奖励金币 += k金币大奖;
-        return line("奖励金币+{}", std::to_string(k金币大奖));  // plain digits, as it always read
-      }
-      return nothing();
-    default: {
-      const std::int64_t ore = Chance(30) && Chance(20) ? k矿石大奖 : f;
-      run.奖励矿石 += ore;
-      return line("矿石数量+{}", Short(ore));
-    }
-  }
-}
-
-void 神秘抽奖::Fun_发放奖励(const 抽奖运行& run) {
-  auto& player = 玩家().Date;
-  player.金币Ex(player.金币Ex() + run.奖励金币);
-  auto& warehouse = 仓库().Date;
-  // What the warehouse cannot hold goes to the open-air store.
-  warehouse.已存容量Ex(warehouse.已存容量Ex() + run.奖励矿石);
-  商人().Fun_增加商人(run.奖励商人);
-}
-
-std::string 神秘抽奖::Fun_合计文本(const 抽奖运行& run) {
+std::string 神秘抽奖::Fun_合计文本(const Zdy_抽奖运行& run) {
   return fmt::format("抽奖结果：<color=red>【金币{} 矿石{} 商人{}】</color>", Short(run.奖励金币),
                      Short(run.奖励矿石), run.奖励商人);
 }
 
-std::string 神秘抽奖::Fun_内容文本(const 抽奖运行& run) {
+std::string 神秘抽奖::Fun_内容文本(const Zdy_抽奖运行& run) {
   std::string text;
   text.reserve(run.list_抽中奖品.size() * 32);
-  for (size_t i = 0; i < run.list_抽中奖品.size() && i < static_cast<size_t>(k显示行数); ++i) {
+  for (size_t i = 0; i < run.list_抽中奖品.size() && i < static_cast<size_t>(lottery::k显示行数); ++i) {
     fmt::format_to(std::back_inserter(text), "【{}】{}\n", i + 1, run.list_抽中奖品[i]);
   }
   return text;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using 运行 = 神秘抽奖::抽奖运行;
+using 运行 = Zdy_抽奖运行;
 
 // A shown amount with how far the shown digits may be from the amount itself.
 struct Amount {
@@ -105,7 +105,7 @@ class LotteryTest : public SitePanelsTest {
   static 运行 Replay(int draws) {
     Rng().Seed(kSeed);
     运行 run;
-    for (int i = 0; i < draws; ++i) 神秘抽奖::Fun_抽一次(run);
+    for (int i = 0; i < draws; ++i) lottery::Fun_抽一次(run);
     return run;
   }
 
@@ -184,7 +184,7 @@ TEST_F(LotteryTest, TenThousandDrawsRunInTenBatchesAndListTheFirst301) {
   EXPECT_EQ(Now().gold - before.gold + BigInt(10'000'000'000'000), expected.奖励金币);
   EXPECT_EQ(Now().ore - before.ore, expected.奖励矿石);
   const std::string text = Shown("Text_抽奖内容");
-  EXPECT_EQ(SumLines(text).lines, 神秘抽奖::k显示行数);
+  EXPECT_EQ(SumLines(text).lines, lottery::k显示行数);
   EXPECT_NE(text.find("【301】"), std::string::npos);
   EXPECT_EQ(text.find("【302】"), std::string::npos);
   // The list grows with what it shows, not with the draws behind it.
@@ -260,7 +260,7 @@ TEST(LotteryDrawTest, EveryKindOfLineAndTheJackpots) {
   std::set<std::string> kinds;
   for (int i = 0; i < 20000; ++i) {
     运行 run;
-    神秘抽奖::Fun_抽一次(run);
+    lottery::Fun_抽一次(run);
     ASSERT_EQ(run.list_抽中奖品.size(), 1u);
     const std::string& line = run.list_抽中奖品.front();
     if (line == "奖励金币+100000000") {
