@@ -180,7 +180,9 @@ def run(game, state, renderer, seconds, screenshot=None):
             env["SDL_RENDER_DRIVER"] = renderer
         log = os.path.join(work, "game.log")
         with open(log, "w") as out:
-            game_proc = subprocess.Popen([game, *flags, "--seed", "1", "--data-dir", data], env=env,
+            # --verbose: the renderer chosen and the frame count are info lines, which the terminal
+            # shows only then.
+            game_proc = subprocess.Popen([game, *flags, "--verbose", "--seed", "1", "--data-dir", data], env=env,
                                          stdout=out, stderr=subprocess.STDOUT)
         window = xdo(xvfb.display, "search", "--sync", "--onlyvisible", "--pid", str(game_proc.pid)).split()[0]
         cover = settle(game, work, xvfb.display, window, state, log)
