@@ -18,10 +18,9 @@ void 派遣页面::OnCreate() {
   Mod_ui基类::OnCreate();
   Listen<Event_更新派遣数量>(&派遣页面::Fun_更新派遣数量);
   Listen<Event_派遣详情更新>(&派遣页面::Fun_派遣详情更新);
-  // The stores announce every change of the fleet's totals; the gold moves with nearly all of them
-  // and with every trip, so the totals are written afresh after it does too.
+  // The stores announce every change of the fleet's totals, and only then are they written afresh:
+  // the gold that moves with every trip changes none of them.
   Listen<Event_派遣总量变化>(&派遣页面::Fun_总量变化);
-  Listen<Event_更新金币>(&派遣页面::Fun_金币变化);
   ScrollView* strip = Fun_Get控件<ScrollView>("Scroll View");
   strip_ = strip;
   // Dragged or stepped, the arrows follow the row in view.
@@ -103,17 +102,6 @@ void 派遣页面::Fun_更新派遣数量(Event_更新派遣数量&) {
 void 派遣页面::Fun_派遣详情更新(Event_派遣详情更新& e) {
   if (e.更新矿车总量) Fun_写运输总量();
   if (e.更新销售总量) Fun_写销售总量();
-}
-
-void 派遣页面::Fun_金币变化(Event_更新金币&) {
-  // Gold is often paid before the rest of a change is written (the compensation pays first, then
-  // adds carts): the totals are read once the frame's work is done, once however often it moved.
-  if (刷新已排定_) return;
-  刷新已排定_ = true;
-  After(0, [this] {
-    刷新已排定_ = false;
-    Fun_刷新合计();
-  });
 }
 
 void 派遣页面::Fun_刷新合计() {

@@ -38,7 +38,6 @@ class 派遣页面 : public Mod_ui基类 {
   void Fun_初始化();
   void Fun_更新派遣数量(Event_更新派遣数量& e);
   void Fun_派遣详情更新(Event_派遣详情更新& e);
-  void Fun_金币变化(Event_更新金币& e);
   void Fun_总量变化(Event_派遣总量变化& e);
   // Every total: carts against the limit, load, freight, and the merchants' sale per interval.
   void Fun_刷新合计();
@@ -57,7 +56,6 @@ class 派遣页面 : public Mod_ui基类 {
   void Fun_写车辆总数();
   void Fun_写运输总量();
   void Fun_写销售总量();
-  bool 刷新已排定_ = false;
 
   Weak<ScrollView> strip_;
 };

@@ -17,6 +17,7 @@
 #include "platform/tree/widgets.h"
 #include "scene/dispatch_scene.h"
 #include "scene/site_panels_fixture.h"
+#include "state/announce.h"
 #include "state/carts.h"
 #include "state/dispatch.h"
 #include "state/merchants.h"
@@ -146,11 +147,10 @@ TEST_F(DispatchPageTest, TheFirstFrameShowsTheTotalsAndOneRowPerCartTypeInCatalo
       710);
 }
 
-// The totals follow changes that send none of the page's events: merchants from a code or the
-// lottery, carts and a limit from the compensation, a sale. They are written again when the gold
-// moves (as it does with each of these and with every trip), when the fleet's count is announced, and
-// when the page comes back into view.
-TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly) {
+// The totals follow changes that send none of the page's own events: merchants from a code or the
+// lottery, carts and a limit from the compensation, a sale. They are written again when a store
+// announces a change of the fleet's totals, and when the page comes back into view.
+TEST_F(DispatchPageTest, TheTotalsFollowEveryAnnouncedChangeAndComeBackIntoView) {
   auto totals = [] {
     return fmt::format(
         "矿车总量（{}/{}）|矿车装载总量：{}m³|矿车运费总和：{}￥|商人每6秒出售总量：{}m³",
@@ -173,14 +173,14 @@ TEST_F(DispatchPageTest, TheTotalsFollowChangesThatAnnounceThemselvesByGoldOnly)
   auto gold = [] { Player().Date.金币Ex(Player().Date.金币Ex() + 1000); };
   const Case cases[] = {
       {"merchants of a code", [] { Mod_单例模式<Date_商人信息>::GetInstance().Fun_增加商人(5); }, gold, true},
-      // Paid first, then written: the page reads the totals once the frame's work is done.
+      // Paid first, then written, then announced by the stores that wrote them.
       {"carts and a limit of the compensation, after its gold",
        [gold] {
          gold();
          Fleet().Dict[1].总派遣数量 += 100000;
          Store().Date.最大可派遣 = 100101;
        },
-       [] {}},
+       [] { Fun_通知总量变化(); }},
       {"a sale", [] { Fleet().Fun_出售矿车(1, 30); }, [] { Bus().Send<Event_更新派遣数量>(); }, true},
       {"while out of view", [] { Fleet().Dict[0].总派遣数量 += 700; },
        [this] {
