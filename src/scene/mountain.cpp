@@ -68,12 +68,9 @@ void 山体::Fun_山体初始化(Event_山体初始化&) {
 void 山体::Fun_山体更新(Event_山体更新&) {
   山体信息 = Sites().Fun_当前山体();
   if (!山体信息 || 挖空中) return;
-  if (山体信息->已挖取Ex >= 山体信息->山体大小Ex) {
-    Fun_挖空();
-    return;
-  }
   SetText("Text_已挖取", fmt::format("已挖取：{}m³", Mod_方法::Fun_大额数值处理(山体信息->已挖取Ex)));
   Fun_显示进度();
+  if (山体信息->已挖取Ex >= 山体信息->山体大小Ex) Fun_挖空();
 }
 
 void 山体::Fun_挖空() {
@@ -81,8 +78,6 @@ void 山体::Fun_挖空() {
   // up and shows its own dug amount. The flag is set for good only after the last site.
   挖空中 = true;
   Flags().G_是否挖空 = true;
-  SetText("Text_已挖取", fmt::format("已挖取：{}m³", Mod_方法::Fun_大额数值处理(山体信息->已挖取Ex)));
-  Fun_显示进度();
   // From the mountain's foot, over its picture.
   Node* at = node().FindDescendant("飘字点");
   Mod_单例模式<Mod_飘字>::GetInstance().SetText(fmt::format("{}已挖空！", 山体信息->山体名称),

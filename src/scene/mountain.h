@@ -23,8 +23,8 @@ class 山体 : public Mod_ui基类 {
 
   // Shows the current site, or the all-cleared window when there is none.
   void Fun_山体初始化(Event_山体初始化& e);
-  // Redraws the dug amount and its bar, or finishes the site: announced with a floating text and a
-  // sound, and kNextSiteDelay later the next site is set up.
+  // Redraws the dug amount and its bar, and finishes a site dug out: announced with a floating text
+  // and a sound, and kNextSiteDelay later the next site is set up.
   void Fun_山体更新(Event_山体更新& e);
 
   static constexpr double kNextSiteDelay = 2.0;
