@@ -5,10 +5,10 @@
 //   1   reward earned (and, off the phone, every load or play failure: there is no video to watch)
 //   0   the video failed to play (phone)
 //  -1   a video failed to load (phone)
-//   2   the video was closed before its reward (the player may try again at once) A load starts right after
-//   every show, so a failed
-// preload reaches the handler of the play that started it; one play may report several results, and
-// the requester decides what each means (Mod_广告冷却 grants at most once per request).
+//   2   the video was closed before its reward (the player may try again at once)
+// A load starts right after every show, so a failed preload reaches the handler of the play that
+// started it; one play may report several results, and the requester decides what each means
+// (Mod_广告冷却 grants at most once per request).
 #include <functional>
 #include <string>
 
