@@ -7,24 +7,12 @@
 #include "platform/tree/ui_engine.h"
 #include "platform/tree/widgets.h"
 #include "scene/cart_run.h"
-#include "state/achievements.h"
-#include "state/carts.h"
-#include "state/dispatch.h"
-#include "state/global_flags.h"
-#include "state/mountains.h"
-#include "state/player.h"
+#include "state/all_stores.h"
 #include "ui/floating_text.h"
 #include "ui/mod_singleton.h"
 #include "ui/sound.h"
 
 namespace {
-
-Date_派遣信息& Fleet() {
-  return Mod_单例模式<Date_派遣信息>::GetInstance();
-}
-Date_全局信息& Flags() {
-  return Mod_单例模式<Date_全局信息>::GetInstance();
-}
 
 constexpr Color kRed{1.0f, 0.55f, 0.5f, 1};
 constexpr Color kPlain{1, 1, 1, 1};
@@ -42,19 +30,18 @@ void 山体发怒::OnClick(const std::string& btnName) {
 }
 
 bool 山体发怒::是否暂停() const {
-  return Flags().G_是否返回;
+  return 全局().G_是否返回;
 }
 
 void 山体发怒::Fun_每秒() {
-  auto& sites = Mod_单例模式<Date_山体信息>::GetInstance();
-  Zdy_山体信息* site = sites.Fun_当前山体();
-  int id = Mod_单例模式<Date_玩家信息>::GetInstance().Date.当前山体ID;
+  Zdy_山体信息* site = 山体().Fun_当前山体();
+  int id = 玩家().Date.当前山体ID;
   // A new site (or none left) has its own count: what the last one was doing ends quietly.
   if (id != 当前山体) {
     if (预警中 || 发怒剩余 > 0) Fun_平息(false);
     当前山体 = id;
   }
-  if (!site || Flags().G_是否挖空) return;
+  if (!site || 全局().G_是否挖空) return;
   if (site->是否发怒) {
     发怒剩余 -= 1;
     if (发怒剩余 <= 0) {
@@ -88,7 +75,7 @@ void 山体发怒::Fun_发怒(Zdy_山体信息& site) {
   发怒剩余 = 山神发怒::kRageSeconds;
   double now = engine().loop().Now();
   int most = 山神发怒::Fun_损失上限(now - engine().input().LastPressTime(), now - 上次无人损失,
-                                    Fleet().Fun_获取总矿车数量().convert_to<std::int64_t>());
+                                    派遣().Fun_获取总矿车数量().convert_to<std::int64_t>());
   bool attended = now - engine().input().LastPressTime() < 山神发怒::kAwaySeconds;
   int lost = Fun_毁灭矿车(most);
   if (lost > 0 && !attended) 上次无人损失 = now;
@@ -111,7 +98,7 @@ void 山体发怒::Fun_平息(bool announce) {
 
 int 山体发怒::Fun_毁灭矿车(int most) {
   std::vector<矿车运行模板*> digging;
-  for (const auto& [id, carts] : Fleet().Dict_显示矿车) {
+  for (const auto& [id, carts] : 派遣().Dict_显示矿车) {
     for (矿车运行模板* cart : carts) {
       // Digging now: in its dig and busy with it (a cart that stopped for want of a site is not).
       if (cart->当前状态() == "挖矿" && cart->是否在忙()) digging.push_back(cart);
@@ -124,8 +111,8 @@ int 山体发怒::Fun_毁灭矿车(int most) {
     cart->Fun_回收();
     // Out of service as a sale takes carts: the fleet's count and totals follow, and a hidden cart of
     // the type, if there is one, takes the place on the road.
-    Fleet().Fun_出售矿车(id, 1);
-    Mod_单例模式<Date_成就信息>::GetInstance().Fun_增加进度(成就_死亡, 1);
+    派遣().Fun_出售矿车(id, 1);
+    成就().Fun_增加进度(成就_死亡, 1);
     ++lost;
   }
   毁灭总数_ += lost;
@@ -135,11 +122,11 @@ int 山体发怒::Fun_毁灭矿车(int most) {
 void 山体发怒::Fun_暂停继续() {
   bool home = !是否暂停();
   std::vector<矿车运行模板*> carts;
-  for (const auto& [id, list] : Fleet().Dict_显示矿车) carts.insert(carts.end(), list.begin(), list.end());
+  for (const auto& [id, list] : 派遣().Dict_显示矿车) carts.insert(carts.end(), list.begin(), list.end());
   for (矿车运行模板* cart : carts) home ? cart->Fun_全部返回() : cart->Fun_全部前进();
   // With no cart on the road the flag is still the player's choice: carts that come later obey it.
-  Flags().G_是否返回 = home;
-  Flags().G_是否移动 = true;
+  全局().G_是否返回 = home;
+  全局().G_是否移动 = true;
   Fun_显示按钮();
   Fun_飘字(home ? kHomeText : kOutText, "FFFFFF");
 }
