@@ -18,7 +18,7 @@ void 通关窗口::Fun_无尽模式() {
   玩家().Date.当前山体ID = 0;
   // Saved at once, then the game starts again in place on the first site.
   save_cycle::Fun_存储数据();
-  After(kQuitDelay, [] { app_hooks::Restart(); });
+  After(kRestartDelay, [] { app_hooks::Restart(); });
 }
 
 CARTLINE_PANEL(通关窗口);
