@@ -570,6 +570,7 @@ TEST_F(CrashPointTest, ASaveAllKilledAnywhereLeavesEveryStoreOldOrNew) {
 struct Played {
   std::int64_t gold, warehouse, merchants, dispatched;
   float music;
+  bool operator==(const Played&) const = default;
 };
 const Played kOldGame{12345, 9, 77, 42, 0.5f};
 const Played kImported{888888, 31, 5, 17, 0.9f};
@@ -577,10 +578,6 @@ const Played kImported{888888, 31, 5, 17, 0.9f};
 Played Playing() {
   return {static_cast<std::int64_t>(玩家().Date.金币Ex()), 仓库().Date.仓库等级, 商人().Date.商人数量,
           派遣().Dict.at(1).总派遣数量, 设置().Date.背景声音大小};
-}
-bool operator==(const Played& a, const Played& b) {
-  return a.gold == b.gold && a.warehouse == b.warehouse && a.merchants == b.merchants &&
-         a.dispatched == b.dispatched && a.music == b.music;
 }
 std::ostream& operator<<(std::ostream& out, const Played& g) {
   return out << "gold " << g.gold << ", warehouse " << g.warehouse << ", merchants " << g.merchants
