@@ -318,8 +318,6 @@ TEST_F(UiManagerTest, AnOldPanelClosingWhileItsNameIsOpenAgainLeavesTheNewOneOpe
   EXPECT_EQ(Ui().GetPanel<记录窗口>(name), fresh);
 }
 
-}  // namespace
-
 // Two menu buttons pressed within a frame or two: the first window is on its way, and the second press
 // is not taken, so two management windows never stack. Once the window is there, presses work again.
 TEST_F(UiManagerTest, WhileAWindowIsOnItsWayPressesAreNotTaken) {
@@ -355,3 +353,5 @@ TEST_F(UiManagerTest, WhileAWindowPopsInPressesAreNotTaken) {
   RunFor(0.5);  // grown: the window's own backdrop takes the presses now
   EXPECT_FALSE(Ui().Opening());
 }
+
+}  // namespace
