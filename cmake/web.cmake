@@ -21,7 +21,7 @@ endforeach()
 
 # The game's sources: everything but the desktop's entry point, the simulator and the designer's tools.
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER web_sources EXCLUDE REGEX "/src/app/(main|cli|simulate|sim_bot|sim_charts|economy_tool|path_tool)\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/src/app/(main|cli|simulate|sim_bot|economy_tool|path_tool)\\.cpp$")
 add_executable(cartline ${web_sources})
 set_target_properties(cartline PROPERTIES OUTPUT_NAME cartline SUFFIX .js)
 target_include_directories(cartline PRIVATE ${CMAKE_SOURCE_DIR}/src)

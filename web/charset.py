@@ -6,7 +6,7 @@ import pathlib
 import sys
 
 # The units of the big numbers (万, 亿, …) and the full-width forms players type into text boxes.
-EXTRA = "0123456789万亿兆京垓秭穰沟涧正载极，。！？：；（）《》“”‘’、…—·％"
+EXTRA = "０１２３４５６７８９－万亿兆京垓秭穰沟涧正载极，。！？：；（）《》“”‘’、…—·％"
 
 
 def game_characters(root: pathlib.Path) -> set[str]:

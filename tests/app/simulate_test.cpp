@@ -3,14 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "support/folder_files.h"
 #include "support/run_cartline.h"
 
 namespace fs = std::filesystem;
@@ -18,40 +17,25 @@ using Json = nlohmann::json;
 
 namespace {
 
-class SimulateTest : public ::testing::Test {
+class SimulateTest : public ProgramTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cartline-sim-" + std::to_string(std::random_device{}()));
+    ProgramTest::SetUp();
     fs::create_directories(dir_ / "save");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome Run(const std::string& args) { return Cartline(args, dir_); }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // Every file under a folder with its bytes: "nothing changed" compares two of these.
-  static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-      if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = Read(e.path());
-    }
-    return files;
-  }
   // A save made by the game itself: a few seconds of a new game.
   void MakeSave(const fs::path& folder) {
-    ASSERT_EQ(Run("--headless --agree --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string())
-                  .status,
-              0);
+    ASSERT_EQ(
+        Cartline("--headless --agree --run-for 30 --seed 3 --clock 1800000000 --data-dir " + folder.string())
+            .status,
+        0);
   }
   std::string State(const fs::path& folder) {
-    Outcome o = Run("state --clock 1800000100 --seed 1 --data-dir " + folder.string());
+    Outcome o = Cartline("state --clock 1800000100 --seed 1 --data-dir " + folder.string());
     EXPECT_EQ(o.status, 0) << o.err;
     return o.out;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(SimulateTest, BadArgumentsAreOneLineAndStatusTwo) {
@@ -64,7 +48,7 @@ TEST_F(SimulateTest, BadArgumentsAreOneLineAndStatusTwo) {
       "simulate --data-dir /no/such/folder/xyz",  // a save that is not there
   };
   for (const char* args : cases) {
-    Outcome o = Run(std::string(args) + " --out " + (dir_ / "out").string());
+    Outcome o = Cartline(std::string(args) + " --out " + (dir_ / "out").string());
     EXPECT_EQ(o.status, 2) << args;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << args << ": " << o.err;
     EXPECT_FALSE(fs::exists(dir_ / "out" / "timeline.csv")) << args;
@@ -74,7 +58,7 @@ TEST_F(SimulateTest, BadArgumentsAreOneLineAndStatusTwo) {
 TEST_F(SimulateTest, AnOutFolderThatWouldWriteIntoTheSaveIsRefusedAndTheSaveKept) {
   const fs::path save = dir_ / "run" / "save";
   MakeSave(save);
-  const auto before = Snapshot(save);
+  const auto before = FilesUnder(save);
   const fs::path outs[] = {
       dir_ / "run",     // a run's own save continued into the same run: its copy would wipe it
       save,             // the save folder itself
@@ -82,10 +66,10 @@ TEST_F(SimulateTest, AnOutFolderThatWouldWriteIntoTheSaveIsRefusedAndTheSaveKept
   };
   for (const fs::path& out : outs) {
     Outcome o =
-        Run("simulate --data-dir " + save.string() + " --hours 0.01 --no-charts --out " + out.string());
+        Cartline("simulate --data-dir " + save.string() + " --hours 0.01 --no-charts --out " + out.string());
     EXPECT_EQ(o.status, 2) << out;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << out << ": " << o.err;
-    EXPECT_EQ(Snapshot(save), before) << out;
+    EXPECT_EQ(FilesUnder(save), before) << out;
   }
 }
 
@@ -93,11 +77,11 @@ TEST_F(SimulateTest, AFixedSeedGivesTheSameTimelineTwice) {
   std::string csv[2];
   for (int i = 0; i < 2; ++i) {
     fs::path out = dir_ / ("run" + std::to_string(i));
-    Outcome o =
-        Run("simulate --new --hours 0.25 --policy greedy --seed 7 --clock 1800000000 --no-charts --out " +
-            out.string());
+    Outcome o = Cartline(
+        "simulate --new --hours 0.25 --policy greedy --seed 7 --clock 1800000000 --no-charts --out " +
+        out.string());
     ASSERT_EQ(o.status, 0) << o.err;
-    csv[i] = Read(out / "timeline.csv") + Read(out / "mountains.csv");
+    csv[i] = ReadWhole(out / "timeline.csv") + ReadWhole(out / "mountains.csv");
   }
   EXPECT_EQ(csv[0], csv[1]);
   EXPECT_GT(std::count(csv[0].begin(), csv[0].end(), '\n'), 10);
@@ -106,8 +90,8 @@ TEST_F(SimulateTest, AFixedSeedGivesTheSameTimelineTwice) {
 // The bot presses the windows' own buttons; a press that changes nothing is one a window refused.
 TEST_F(SimulateTest, TheGreedyBotMakesNoPurchaseAWindowRefuses) {
   Outcome o =
-      Run("simulate --new --hours 0.5 --policy greedy --seed 2 --clock 1800000000 --no-charts --out " +
-          (dir_ / "out").string());
+      Cartline("simulate --new --hours 0.5 --policy greedy --seed 2 --clock 1800000000 --no-charts --out " +
+               (dir_ / "out").string());
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("被拒 0 次"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("购买 0 次"), std::string::npos) << o.out;
@@ -141,15 +125,17 @@ std::vector<std::map<std::string, std::string>> Rows(const std::string& csv) {
 TEST_F(SimulateTest, TheTimelineFollowsTheGameAndAMountainClearedIsRecorded) {
   const fs::path out = dir_ / "out";
   Outcome o =
-      Run("simulate --new --hours 0.5 --policy greedy --seed 1 --clock 1800000000 --no-charts --out " +
-          out.string());
+      Cartline("simulate --new --hours 0.5 --policy greedy --seed 1 --clock 1800000000 --no-charts --out " +
+               out.string());
   ASSERT_EQ(o.status, 0) << o.err;
-  const auto rows = Rows(Read(out / "timeline.csv"));
+  const auto rows = Rows(ReadWhole(out / "timeline.csv"));
   ASSERT_EQ(rows.size(), 31u);  // 0, 60, …, 1800
   EXPECT_EQ(rows.back().at("game_seconds"), "1800");
-  const Json player = Json::parse(Read(out / "save" / "Playerinformation.json"))["Playerinformation"];
-  const Json fleet = Json::parse(Read(out / "save" / "Dispatchinformation1.json"))["Dispatchinformation1"];
-  const Json store = Json::parse(Read(out / "save" / "Warehouseinformation.json"))["Warehouseinformation"];
+  const Json player = Json::parse(ReadWhole(out / "save" / "Playerinformation.json"))["Playerinformation"];
+  const Json fleet =
+      Json::parse(ReadWhole(out / "save" / "Dispatchinformation1.json"))["Dispatchinformation1"];
+  const Json store =
+      Json::parse(ReadWhole(out / "save" / "Warehouseinformation.json"))["Warehouseinformation"];
   EXPECT_EQ(rows.back().at("gold"), player["金币str"].get<std::string>());
   EXPECT_EQ(rows.back().at("mountain"), std::to_string(player["当前山体ID"].get<int>()));
   EXPECT_EQ(rows.back().at("carts_1"), std::to_string(fleet["1"]["总派遣数量"].get<std::int64_t>()));
@@ -159,7 +145,7 @@ TEST_F(SimulateTest, TheTimelineFollowsTheGameAndAMountainClearedIsRecorded) {
   EXPECT_GT(golds.size(), 20u);  // the gold moves from row to row
   EXPECT_EQ(rows.front().at("mountain"), "0");
   EXPECT_NE(rows.back().at("mountain"), "0");
-  const std::string mountains = Read(out / "mountains.csv");
+  const std::string mountains = ReadWhole(out / "mountains.csv");
   EXPECT_NE(mountains.find("\n0,大高加索山脉,"), std::string::npos) << mountains;
   EXPECT_EQ(o.out.find("清空山体：0 座"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("最慢的山体：第1座"), std::string::npos) << o.out;
@@ -174,8 +160,8 @@ TEST_F(SimulateTest, TheSummaryCountsTheCartsTheRagesDestroyed) {
   };
   for (const Case& c : {Case{"idle", "山神发怒毁灭矿车：2 辆"}, Case{"greedy", "山神发怒毁灭矿车：0 辆"}}) {
     SCOPED_TRACE(c.policy);
-    Outcome o = Run(std::string("simulate --new --hours 2 --policy ") + c.policy +
-                    " --seed 1 --clock 1800000000 --no-charts --out " + (dir_ / c.policy).string());
+    Outcome o = Cartline(std::string("simulate --new --hours 2 --policy ") + c.policy +
+                         " --seed 1 --clock 1800000000 --no-charts --out " + (dir_ / c.policy).string());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find(c.said), std::string::npos) << o.out;
   }
@@ -185,22 +171,23 @@ TEST_F(SimulateTest, AnUnreadableSaveIsReportedAndLeftAsItWas) {
   MakeSave(dir_ / "save");
   std::ofstream(dir_ / "save" / "Warehouseinformation.json") << "{\"Warehouseinformation\": {";
   fs::remove(dir_ / "save" / "Warehouseinformation.json.bak");
-  auto before = Snapshot(dir_ / "save");
-  Outcome o = Run("simulate --data-dir " + (dir_ / "save").string() +
-                  " --hours 0.05 --clock 1800000000 --no-charts --out " + (dir_ / "out").string());
+  auto before = FilesUnder(dir_ / "save");
+  Outcome o = Cartline("simulate --data-dir " + (dir_ / "save").string() +
+                       " --hours 0.05 --clock 1800000000 --no-charts --out " + (dir_ / "out").string());
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.err.find("Warehouseinformation.json could not be read"), std::string::npos) << o.err;
-  EXPECT_EQ(Snapshot(dir_ / "save"), before);
+  EXPECT_EQ(FilesUnder(dir_ / "save"), before);
   EXPECT_TRUE(fs::exists(dir_ / "out" / "timeline.csv"));
 }
 
 TEST_F(SimulateTest, AnExportedSaveImportedIntoAnEmptyFolderReadsTheSame) {
   MakeSave(dir_ / "save");
-  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
+  Outcome text = Cartline("export --data-dir " + (dir_ / "save").string());
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1);
   std::ofstream(dir_ / "text.txt") << text.out;
-  Outcome in = Run("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
+  Outcome in =
+      Cartline("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(State(dir_ / "copy"), State(dir_ / "save"));
 }
@@ -212,26 +199,27 @@ TEST_F(SimulateTest, AnExportTakesWhatStartUpWouldAndAnImportLeavesTheIdentifier
   const fs::path warehouse = dir_ / "save" / "Warehouseinformation.json";
   fs::rename(warehouse, fs::path(warehouse.string() + ".bak"));
   ASSERT_EQ(State(dir_ / "save"), expected);
-  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
+  Outcome text = Cartline("export --data-dir " + (dir_ / "save").string());
   ASSERT_EQ(text.status, 0) << text.err;
   std::ofstream(dir_ / "text.txt") << text.out;
   MakeSave(dir_ / "copy");
   std::ofstream(dir_ / "copy" / "userIdentifier.json")
       << R"({"userIdentifier": "0123456789abcdef0123456789abcdef"})";
-  const std::string identifier = Read(dir_ / "copy" / "userIdentifier.json");
-  Outcome in = Run("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
+  const std::string identifier = ReadWhole(dir_ / "copy" / "userIdentifier.json");
+  Outcome in =
+      Cartline("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(State(dir_ / "copy"), expected);
-  EXPECT_EQ(Read(dir_ / "copy" / "userIdentifier.json"), identifier);
+  EXPECT_EQ(ReadWhole(dir_ / "copy" / "userIdentifier.json"), identifier);
 }
 
 TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
   MakeSave(dir_ / "save");
   MakeSave(dir_ / "other");
-  const auto old = Snapshot(dir_ / "other");
-  Outcome text = Run("export --data-dir " + (dir_ / "save").string());
-  Outcome in = Run("import --data-dir " + (dir_ / "other").string() + " '" +
-                   text.out.substr(0, text.out.size() - 1) + "'");
+  const auto old = FilesUnder(dir_ / "other");
+  Outcome text = Cartline("export --data-dir " + (dir_ / "save").string());
+  Outcome in = Cartline("import --data-dir " + (dir_ / "other").string() + " '" +
+                        text.out.substr(0, text.out.size() - 1) + "'");
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(State(dir_ / "other"), State(dir_ / "save"));
   fs::path aside;
@@ -241,7 +229,7 @@ TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
   ASSERT_FALSE(aside.empty());
   for (const auto& [name, bytes] : old) {
     if (name.ends_with(".json") || name.ends_with(".json.bak")) {
-      EXPECT_EQ(Read(aside / name), bytes) << name;
+      EXPECT_EQ(ReadWhole(aside / name), bytes) << name;
     }
   }
 }
@@ -249,7 +237,7 @@ TEST_F(SimulateTest, AnImportOverASaveKeepsTheOldOneAside) {
 TEST_F(SimulateTest, ADamagedOrForeignTextChangesNothing) {
   MakeSave(dir_ / "save");
   MakeSave(dir_ / "target");
-  std::string good = Run("export --data-dir " + (dir_ / "save").string()).out;
+  std::string good = Cartline("export --data-dir " + (dir_ / "save").string()).out;
   good.pop_back();
   // A text whose player file the game cannot read, though the text itself is whole.
   fs::create_directories(dir_ / "broken");
@@ -257,7 +245,7 @@ TEST_F(SimulateTest, ADamagedOrForeignTextChangesNothing) {
   std::ofstream(dir_ / "broken" / "Playerinformation.json") << "{\"Playerinformation\": 5";
   fs::remove(dir_ / "broken" /
              "Playerinformation.json.bak");  // else the export takes the backup, as start-up does
-  std::string brokenPlayer = Run("export --data-dir " + (dir_ / "broken").string()).out;
+  std::string brokenPlayer = Cartline("export --data-dir " + (dir_ / "broken").string()).out;
   brokenPlayer.pop_back();
   std::string wrongSum = good;
   wrongSum[std::string("cartline-save-1:").size()] = wrongSum[16] == '0' ? '1' : '0';
@@ -271,14 +259,14 @@ TEST_F(SimulateTest, ADamagedOrForeignTextChangesNothing) {
       {"empty", ""},
       {"unreadable player file", brokenPlayer},
   };
-  const auto before = Snapshot(dir_ / "target");
+  const auto before = FilesUnder(dir_ / "target");
   for (const auto& [what, text] : cases) {
-    Outcome o = Run("import --data-dir " + (dir_ / "target").string() + " '" + text + "'");
+    Outcome o = Cartline("import --data-dir " + (dir_ / "target").string() + " '" + text + "'");
     EXPECT_EQ(o.status, 1) << what;
     EXPECT_NE(o.err.find("import refused"), std::string::npos) << what << ": " << o.err;
-    EXPECT_EQ(Snapshot(dir_ / "target"), before) << what;
+    EXPECT_EQ(FilesUnder(dir_ / "target"), before) << what;
   }
-  EXPECT_NE(Run("import --data-dir " + (dir_ / "target").string() + " '" + brokenPlayer + "'")
+  EXPECT_NE(Cartline("import --data-dir " + (dir_ / "target").string() + " '" + brokenPlayer + "'")
                 .err.find("Playerinformation"),
             std::string::npos);
 }

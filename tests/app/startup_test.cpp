@@ -21,6 +21,7 @@
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "support/fault_fs.h"
+#include "support/folder_files.h"
 #include "support/test_support.h"
 #include "ui/app_hooks.h"
 #include "ui/mod_numbers.h"
@@ -334,12 +335,7 @@ TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
     game_.reset();
     WriteFile("Playerinformation.json", std::string(R"({"Playerinformation": {"当前山体ID": 3, "版本号": )") +
                                             c.version + R"(, "金币str": "5"}})");
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      if (entry.is_regular_file())
-        before[entry.path().lexically_relative(dir_).string()] =
-            ReadFile(entry.path().lexically_relative(dir_).string());
-    }
+    const std::map<std::string, std::string> before = FilesUnder(dir_);
     Restart(1'800'000'000);
     devlog::StartCapture();
     ASSERT_EQ(Main::NewerSaveRefusal().has_value(), c.newer);
@@ -348,13 +344,7 @@ TEST_F(StartupTest, AForeignVersionIsKeptAsideOrLeftUntouched) {
       EXPECT_TRUE(devlog::CapturedContains("这个存档来自更新版本的游戏"));
       EXPECT_TRUE(Loop().QuitRequested());
       game_->OnQuit();
-      std::map<std::string, std::string> after;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-        if (entry.is_regular_file())
-          after[entry.path().lexically_relative(dir_).string()] =
-              ReadFile(entry.path().lexically_relative(dir_).string());
-      }
-      EXPECT_EQ(after, before);
+      EXPECT_EQ(FilesUnder(dir_), before);
     } else {
       EXPECT_TRUE(devlog::CapturedContains("现在赠送您 66京金币"));
       EXPECT_EQ(仓库().Date.仓库等级, 10000);
@@ -499,10 +489,6 @@ class CrashPointTest : public StartupTest {
   std::filesystem::path Copy(const char* what) {
     return dir_.parent_path() / (dir_.filename().string() + "-" + what);
   }
-  static std::string ReadFileIn(const std::filesystem::path& folder, const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
 };
 
 TEST_F(CrashPointTest, AGiftSaveKilledAnywhereEndsInTheWholeGiftAtTheNextStart) {
@@ -584,6 +570,7 @@ TEST_F(CrashPointTest, ASaveAllKilledAnywhereLeavesEveryStoreOldOrNew) {
 struct Played {
   std::int64_t gold, warehouse, merchants, dispatched;
   float music;
+  bool operator==(const Played&) const = default;
 };
 const Played kOldGame{12345, 9, 77, 42, 0.5f};
 const Played kImported{888888, 31, 5, 17, 0.9f};
@@ -591,10 +578,6 @@ const Played kImported{888888, 31, 5, 17, 0.9f};
 Played Playing() {
   return {static_cast<std::int64_t>(玩家().Date.金币Ex()), 仓库().Date.仓库等级, 商人().Date.商人数量,
           派遣().Dict.at(1).总派遣数量, 设置().Date.背景声音大小};
-}
-bool operator==(const Played& a, const Played& b) {
-  return a.gold == b.gold && a.warehouse == b.warehouse && a.merchants == b.merchants &&
-         a.dispatched == b.dispatched && a.music == b.music;
 }
 std::ostream& operator<<(std::ostream& out, const Played& g) {
   return out << "gold " << g.gold << ", warehouse " << g.warehouse << ", merchants " << g.merchants
@@ -636,7 +619,7 @@ TEST_F(CrashPointTest, AnImportKilledAnywhereEndsInTheOldSaveOrTheNewOne) {
     if (!crashed) {
       EXPECT_EQ(found, kImported);
       EXPECT_EQ(ReadFile("before-import-1800000050/Warehouseinformation.json"),
-                ReadFileIn(old, "Warehouseinformation.json"));
+                ReadWhole(old / "Warehouseinformation.json"));
     }
     game_->OnQuit();
     game_.reset();
@@ -671,7 +654,7 @@ TEST_F(CrashPointTest, ClearingKilledAnywhereEndsInTheOldSaveOrANewGame) {
     cleared += found == fresh;
     if (!crashed) {
       EXPECT_EQ(found, fresh);
-      EXPECT_EQ(ReadFile("cleared-1800000050/Saleinformation.json"), ReadFileIn(old, "Saleinformation.json"));
+      EXPECT_EQ(ReadFile("cleared-1800000050/Saleinformation.json"), ReadWhole(old / "Saleinformation.json"));
     }
     game_->OnQuit();
     game_.reset();

@@ -8,22 +8,18 @@
 #include "scene/site_panels_fixture.h"
 #include "services/rewarded_ads.h"
 #include "state/ads.h"
+#include "support/window_fixture.h"
 #include "ui/mod_methods.h"
 #include "ui/mod_numbers.h"
 
 namespace {
 
-class OpenAirWindowTest : public SitePanelsTest {
+class OpenAirWindowTest : public WindowTest<露天仓库窗口> {
  protected:
   void SetUp() override {
-    SitePanelsTest::SetUp();
+    WindowTest::SetUp();
     Guang::Fun_创建(Engine());
     Frames(6);
-  }
-  void Open() {
-    Ui().ShowPanel<露天仓库窗口>();
-    Frames(3);
-    ASSERT_TRUE(Ui().IsOpen(露天仓库窗口::kPath));
   }
   // Outside and room as asked: room is what the capacity leaves above the stored ore.
   static void Pile(const BigInt& outside, const BigInt& room) {
@@ -31,10 +27,6 @@ class OpenAirWindowTest : public SitePanelsTest {
     w.SetStoredSilently(w.最大容量Ex - room);
     w.超出容量Ex = outside;
   }
-  struct Counter {
-    int events = 0;
-    void On(Event_仓库更新&) { ++events; }
-  };
 };
 
 TEST_F(OpenAirWindowTest, ExtractionLosesHalfOfWhatFitsTheLargerHalfArriving) {
@@ -77,14 +69,15 @@ TEST_F(OpenAirWindowTest, ExtractionWithNothingOutsideOrNoRoomSaysWhyAndChangesN
     Pile(c.outside, c.room);
     Open();
     devlog::StartCapture();
-    Counter counter;
-    Bus().Register(&counter, &Counter::On);
+    int announced = 0;
     const BigInt stored = Store().Date.已存容量Ex();
-    Press("Button_正常提取");
-    Bus().Unregister(&counter, &Counter::On);
+    {
+      EventSpy<Event_仓库更新> spy(announced);
+      Press("Button_正常提取");
+    }
     EXPECT_TRUE(Said(c.said));
     EXPECT_FALSE(devlog::CapturedContains("提取成功"));
-    EXPECT_EQ(counter.events, 0);
+    EXPECT_EQ(announced, 0);
     EXPECT_EQ(Store().Date.已存容量Ex(), stored);
     EXPECT_EQ(Store().Date.超出容量Ex, c.outside);
     EXPECT_EQ(Shown("Text_仓库空闲"), "仓库空闲：" + std::to_string(std::max(c.room, 0)) + "㎡");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "support/run_cartline.h"
@@ -18,14 +17,13 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST(AdScriptTest, EachPressOfTheGoldBoostPaysExactlyOnceOnRewardAndOnPlayFailure) {
-  const fs::path dir = fs::temp_directory_path() / ("cartline-ads-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir / "saves");
+using AdScriptTest = ProgramTest;
+
+TEST_F(AdScriptTest, EachPressOfTheGoldBoostPaysExactlyOnceOnRewardAndOnPlayFailure) {
+  fs::create_directories(dir_ / "saves");
   const fs::path script = fs::path(__FILE__).parent_path() / "scripts" / "ad_reward_once.txt";
   Outcome run = Cartline("--headless --verbose --seed 1 --clock 1800000000 --data-dir " +
-                             (dir / "saves").string() + " --script " + script.string(),
-                         dir);
-  fs::remove_all(dir);
+                         (dir_ / "saves").string() + " --script " + script.string());
   ASSERT_EQ(run.status, 0) << run.err;
   // Two videos shown (none for the press during the cool-down), two grants, each with its box.
   EXPECT_EQ(Count(run.err, "ads: show"), 2) << run.err;

@@ -338,10 +338,6 @@ TEST_F(PanelBaseTest, AControlWhoseObjectWasDestroyedIsNoLongerFound) {
   EXPECT_EQ(panel->Fun_Get控件<Text>("Text_标题"), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // ---------------------------------------------------------------- closing and the busy button
 
 TEST_F(PanelBaseTest, EitherCloseButtonClosesThePanelAfterItsClickSound) {

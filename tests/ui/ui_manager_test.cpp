@@ -55,6 +55,17 @@ class UiManagerTest : public UiTest {
     Define("UI/测试/中层窗口", R"({"style": "全屏", "components": ["中层窗口"]})");
   }
 
+  // A button of the bottom bar, 100 × 60 with its lower left corner at `at`.
+  static Node* BarButton(const char* name, Vec2 at, std::function<void()> press) {
+    Node* b = Layer(枚举_UI层级::Bot)->AddChild(name);
+    b->rect.anchor_min = b->rect.anchor_max = {0, 0};
+    b->rect.anchored_position = at;
+    b->rect.size_delta = {100, 60};
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->AddListener(std::move(press));
+    return b;
+  }
+
   // Opens a panel whose callback and ShowMe calls go to log.
   void Open(const std::string& name, 枚举_UI层级 layer, const std::string& tag) {
     Ui().ShowPanel<记录窗口>(name, layer, [this, tag](记录窗口* w) {
@@ -307,23 +318,12 @@ TEST_F(UiManagerTest, AnOldPanelClosingWhileItsNameIsOpenAgainLeavesTheNewOneOpe
   EXPECT_EQ(Ui().GetPanel<记录窗口>(name), fresh);
 }
 
-}  // namespace
-
 // Two menu buttons pressed within a frame or two: the first window is on its way, and the second press
 // is not taken, so two management windows never stack. Once the window is there, presses work again.
 TEST_F(UiManagerTest, WhileAWindowIsOnItsWayPressesAreNotTaken) {
-  Node* bar = Layer(枚举_UI层级::Bot);
-  auto button = [&](const char* name, Vec2 at, std::function<void()> press) {
-    Node* b = bar->AddChild(name);
-    b->rect.anchor_min = b->rect.anchor_max = {0, 0};
-    b->rect.anchored_position = at;
-    b->rect.size_delta = {100, 60};
-    b->AddComponent<Image>();
-    b->AddComponent<Button>()->AddListener(std::move(press));
-    return b;
-  };
-  Node* first = button("Button_一", {100, 100}, [] { Ui().ShowPanel<中层窗口>(); });
-  Node* second = button("Button_二", {300, 100}, [] { Ui().ShowPanel<记录窗口>(kWindow, 枚举_UI层级::Mid); });
+  Node* first = BarButton("Button_一", {100, 100}, [] { Ui().ShowPanel<中层窗口>(); });
+  Node* second =
+      BarButton("Button_二", {300, 100}, [] { Ui().ShowPanel<记录窗口>(kWindow, 枚举_UI层级::Mid); });
   Frame();
   EXPECT_EQ(Click(first), first);
   EXPECT_EQ(Click(second), nullptr);  // the same frame
@@ -342,13 +342,8 @@ TEST_F(UiManagerTest, WhileAWindowIsOnItsWayPressesAreNotTaken) {
 
 // A window that pops in covers the screen only once it has grown: until then presses wait too.
 TEST_F(UiManagerTest, WhileAWindowPopsInPressesAreNotTaken) {
-  Node* b = Layer(枚举_UI层级::Bot)->AddChild("Button_下面");
-  b->rect.anchor_min = b->rect.anchor_max = {0, 0};
-  b->rect.anchored_position = {60, 60};
-  b->rect.size_delta = {100, 60};
-  b->AddComponent<Image>();
   int pressed = 0;
-  b->AddComponent<Button>()->AddListener([&] { ++pressed; });
+  Node* b = BarButton("Button_下面", {60, 60}, [&] { ++pressed; });
   Ui().ShowPanel<记录窗口>("测试/动画窗口", 枚举_UI层级::Mid);
   Frames(2);  // arrived, and growing from nothing
   ASSERT_TRUE(Ui().IsOpen("测试/动画窗口"));
@@ -358,3 +353,5 @@ TEST_F(UiManagerTest, WhileAWindowPopsInPressesAreNotTaken) {
   RunFor(0.5);  // grown: the window's own backdrop takes the presses now
   EXPECT_FALSE(Ui().Opening());
 }
+
+}  // namespace

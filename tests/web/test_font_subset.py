@@ -1,6 +1,7 @@
 """The web build's font subset holds every character the game can show: all text of the templates,
-texts and settings under assets/, every string literal of the sources, printable ASCII and the myriad
-units of the big numbers. Run after scripts/web: python3 -m unittest discover -s tests/web"""
+texts and settings under assets/, every string literal of the sources, printable ASCII, the myriad
+units of the big numbers and the full-width digits a player types. Run after scripts/web:
+python3 -m unittest discover -s tests/web"""
 import json
 import os
 import pathlib
@@ -49,6 +50,12 @@ class FontSubsetTest(unittest.TestCase):
         cmap = TTFont(SUBSET, fontNumber=0).getBestCmap()
         missing = {c: where for c, where in shown_characters().items() if ord(c) not in cmap and c != " " and not c.isspace()}
         self.assertEqual(missing, {}, "characters the game shows but the font subset lacks")
+
+    def test_the_full_width_digits_a_player_types_are_in_the_subset(self):
+        # A number field takes them from a Chinese input method, but only characters the font draws.
+        self.assertTrue(SUBSET.is_file(), f"{SUBSET} is missing: run scripts/web first")
+        cmap = TTFont(SUBSET, fontNumber=0).getBestCmap()
+        self.assertEqual([c for c in "０１２３４５６７８９－" if ord(c) not in cmap], [])
 
     def test_the_subset_is_small(self):
         # The whole CJK font is several megabytes; the game's characters fit in a few hundred kilobytes.

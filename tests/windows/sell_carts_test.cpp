@@ -70,6 +70,20 @@ class SellCartsTest : public SitePanelsTest {
     Frames(3);
     ASSERT_NE(Dialog(), nullptr);
   }
+  // The row's sell button pressed on a type with nothing to sell: no dialog opens, and an info box
+  // (saying `said`, when it is given) tells why.
+  void ExpectNoDialog(std::int32_t id, const std::string& said = "") {
+    devlog::StartCapture();
+    Click(Row(id)->FindDescendant("Button_出售"));
+    Frames(3);
+    EXPECT_EQ(Dialog(), nullptr);
+    if (said.empty()) {
+      EXPECT_TRUE(devlog::CapturedContains("信息框: "));
+    } else {
+      EXPECT_TRUE(Said(said)) << said;
+    }
+    DismissBoxes();
+  }
   static Node* InDialog(const std::string& name) { return Dialog()->node().FindDescendant(name); }
   static std::string DialogText(const std::string& name) { return TextOf(InDialog(name)); }
   static Slider& TheSlider() { return *InDialog("Slider_自带样式")->GetComponent<Slider>(); }
@@ -160,13 +174,7 @@ TEST_F(SellCartsTest, TheSliderRunsFromZeroToWhatMayBeSoldNeverBelowZero) {
     SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.inService));
     InService(c.id, c.inService);
     if (c.max == 0) {
-      // Nothing to sell: the row says so instead of opening the dialog.
-      devlog::StartCapture();
-      Click(Row(c.id)->FindDescendant("Button_出售"));
-      Frames(3);
-      EXPECT_EQ(Dialog(), nullptr);
-      EXPECT_TRUE(devlog::CapturedContains("信息框: "));
-      DismissBoxes();
+      ExpectNoDialog(c.id);  // nothing to sell: the row says so instead of opening the dialog
       continue;
     }
     OpenDialog(c.id);
@@ -334,12 +342,7 @@ TEST_F(SellCartsTest, ATypeWithoutADispatchRecordCountsNoneAndGetsNoRecord) {
   for (auto& [id, type] : 矿车().Date) {
     SCOPED_TRACE(id);
     EXPECT_EQ(RowText(id, "Text_数量"), "0");
-    devlog::StartCapture();
-    Click(Row(id)->FindDescendant("Button_出售"));
-    Frames(3);
-    EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_TRUE(Said("没有可以出售的" + type.矿车名称));
-    DismissBoxes();
+    ExpectNoDialog(id, "没有可以出售的" + type.矿车名称);
   }
   EXPECT_TRUE(派遣().Dict.empty());
   // Also a sale that comes to nothing in a dialog whose type lost its record while it was open.
@@ -398,12 +401,7 @@ TEST_F(SellCartsTest, ATypeWithNothingToSellSaysSoInsteadOfOpening) {
   };
   for (const Case c : {Case{0, "没有可以出售的UP-48矿车"}, Case{1, "开局的100辆J-27矿车不能出售"}}) {
     SCOPED_TRACE(c.id);
-    devlog::StartCapture();
-    Click(Row(c.id)->FindDescendant("Button_出售"));
-    Frames(3);
-    EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_TRUE(Said(c.said));
-    DismissBoxes();
+    ExpectNoDialog(c.id, c.said);
   }
   EXPECT_EQ(Count(1), 100);
 }
