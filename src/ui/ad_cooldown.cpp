@@ -52,10 +52,7 @@ Mod_广告冷却* Mod_广告冷却::Fun_挂上(Button* b, Zdy_广告信息& 信�
 Mod_广告冷却::Mod_广告冷却(Button* b, Zdy_广告信息& 信息) : 广告信息(信息), btn_(b) {}
 
 void Mod_广告冷却::OnCreate() {
-  Node* image_node = nullptr;
-  for (size_t i = 0; i < node().ChildCount() && !image_node; ++i) {
-    if (node().Child(i)->name() == kImageName) image_node = node().Child(i);
-  }
+  Node* image_node = node().Find(kImageName);
   if (Image* image = image_node ? image_node->GetComponent<Image>() : nullptr) {
     image_ = image;
   } else {
@@ -78,10 +75,7 @@ bool Mod_广告冷却::Fun_冷却是否到达时间() {
 }
 
 void Mod_广告冷却::MakeLabel() {
-  Node* found = nullptr;
-  for (size_t i = 0; i < node().ChildCount() && !found; ++i) {
-    if (node().Child(i)->name() == kLabelName) found = node().Child(i);
-  }
+  Node* found = node().Find(kLabelName);
   if (!found) {
     // Over the whole button, above its icon and label, letting presses through like the fill.
     found = node().AddChild(kLabelName);

@@ -155,7 +155,7 @@ void Mod_ui基类::Busy(const std::string& buttonName, const std::string& busyLa
   button->interactable = false;
   busy.onRestore = std::move(onRestore);
   busy.order = order;
-  const Component* key = button;
+  const Button* key = button;
   busy.timer = After(seconds, [this, key] {
     for (size_t i = 0; i < busy_.size(); ++i) {
       if (busy_[i].button.get() == key) return EndBusy(i);
@@ -173,8 +173,8 @@ void Mod_ui基类::EndBusy(size_t index) {
 }
 
 void Mod_ui基类::RestoreButton(const BusyButton& busy) {
-  if (auto* label = dynamic_cast<Text*>(busy.label.get())) label->text = busy.restLabel;
-  if (auto* button = dynamic_cast<Button*>(busy.button.get())) button->interactable = true;
+  if (Text* label = busy.label.get()) label->text = busy.restLabel;
+  if (Button* button = busy.button.get()) button->interactable = true;
 }
 
 bool Mod_ui基类::SettleBusy() {

@@ -50,7 +50,9 @@
 #include "platform/tree/node.h"
 #include "ui/panel_registry.h"
 
+class Button;
 class Mod_ui管理器;
+class Text;
 
 class Mod_ui基类 : public Component {
  public:
@@ -145,8 +147,8 @@ class Mod_ui基类 : public Component {
   }
 
   struct BusyButton {
-    Weak<Component> button;
-    Weak<Component> label;
+    Weak<Button> button;
+    Weak<Text> label;
     std::string restLabel;
     std::function<void(bool)> onRestore;
     BusyOrder order = BusyOrder::ButtonFirst;

@@ -138,24 +138,23 @@ bool DrawnBefore(const Node& a, const Node& b) {
 
 }  // namespace
 
-bool Mod_ui管理器::Holds(const Node* hit) const {
-  if (!loading_.empty()) return true;
-  // Popping in, a window takes its own presses and those on what opened above it; only what lies
-  // under it waits until the window covers it.
-  if (!hit) return false;
+bool Mod_ui管理器::PopsInOver(const Node* under) const {
   for (const auto& [name, panel] : panelDic) {
     const Mod_ui基类* p = panel.get();
-    if (p && p->是否在动画 && p->node().ActiveInHierarchy() && DrawnBefore(*hit, p->node())) return true;
+    if (p && p->是否在动画 && p->node().ActiveInHierarchy() && (!under || DrawnBefore(*under, p->node())))
+      return true;
   }
   return false;
 }
 
+bool Mod_ui管理器::Holds(const Node* hit) const {
+  // Popping in, a window takes its own presses and those on what opened above it; only what lies
+  // under it waits until the window covers it.
+  return !loading_.empty() || (hit && PopsInOver(hit));
+}
+
 bool Mod_ui管理器::Opening() const {
-  if (!loading_.empty()) return true;
-  for (const auto& [name, panel] : panelDic) {
-    if (const Mod_ui基类* p = panel.get(); p && p->是否在动画 && p->node().ActiveInHierarchy()) return true;
-  }
-  return false;
+  return !loading_.empty() || PopsInOver(nullptr);
 }
 
 void Mod_ui管理器::CloseAll() {

@@ -156,6 +156,8 @@ class Mod_ui管理器 {
   std::map<std::string, Loading> loading_;
   // Whether a press that would land on hit waits: a window is loading, or one pops in elsewhere.
   bool Holds(const Node* hit) const;
+  // Whether a panel pops in that is drawn over `under` (null: over anything).
+  bool PopsInOver(const Node* under) const;
   static constexpr double kMaxHoldSeconds = 2.0;
   double held_since_ = -1;  // since when presses have been held, on the loop's clock
 };

@@ -193,56 +193,32 @@ float Extent(const std::vector<float>& lengths, float spacing) {
 
 }  // namespace
 
-Vec2 VerticalLayout::Preferred(const std::vector<Slot>& slots) const {
-  float width = 0;
-  std::vector<float> heights;
+Vec2 LineLayout::Preferred(const std::vector<Slot>& slots) const {
+  float across = 0;
+  std::vector<float> lengths;
   for (const Slot& s : slots) {
-    width = std::max(width, s.size.x);
-    heights.push_back(s.size.y);
+    across = std::max(across, Across(s.size));
+    lengths.push_back(Along(s.size));
   }
-  return {width + padding.left + padding.right, Extent(heights, spacing) + padding.top + padding.bottom};
+  Vec2 content = FromLine(Extent(lengths, spacing), across);
+  return {content.x + padding.left + padding.right, content.y + padding.top + padding.bottom};
 }
 
-std::vector<Vec2> VerticalLayout::Corners(const std::vector<Slot>& slots) const {
+std::vector<Vec2> LineLayout::Corners(const std::vector<Slot>& slots) const {
   Vec2 inner = InnerSize();
-  std::vector<float> heights;
-  for (const Slot& s : slots) heights.push_back(s.size.y);
-  std::vector<float> ys = Line(heights, spacing, inner.y - Extent(heights, spacing), alignment.y);
+  std::vector<float> lengths;
+  for (const Slot& s : slots) lengths.push_back(Along(s.size));
+  std::vector<float> starts =
+      Line(lengths, spacing, Along(inner) - Extent(lengths, spacing), Along(alignment));
   std::vector<Vec2> corners;
   for (size_t i = 0; i < slots.size(); ++i)
-    corners.push_back({(inner.x - slots[i].size.x) * alignment.x, ys[i]});
+    corners.push_back(FromLine(starts[i], (Across(inner) - Across(slots[i].size)) * Across(alignment)));
   return corners;
 }
 
-void VerticalLayout::Load(const Json& params) {
-  tmpl::CheckKeys(params, {"spacing", "padding", "alignment", "expand"}, "vertical layout", &node());
-  LayoutGroup::Load(params);
-  tmpl::Read(params, "spacing", spacing);
-}
-
-Vec2 HorizontalLayout::Preferred(const std::vector<Slot>& slots) const {
-  float height = 0;
-  std::vector<float> widths;
-  for (const Slot& s : slots) {
-    height = std::max(height, s.size.y);
-    widths.push_back(s.size.x);
-  }
-  return {Extent(widths, spacing) + padding.left + padding.right, height + padding.top + padding.bottom};
-}
-
-std::vector<Vec2> HorizontalLayout::Corners(const std::vector<Slot>& slots) const {
-  Vec2 inner = InnerSize();
-  std::vector<float> widths;
-  for (const Slot& s : slots) widths.push_back(s.size.x);
-  std::vector<float> xs = Line(widths, spacing, inner.x - Extent(widths, spacing), alignment.x);
-  std::vector<Vec2> corners;
-  for (size_t i = 0; i < slots.size(); ++i)
-    corners.push_back({xs[i], (inner.y - slots[i].size.y) * alignment.y});
-  return corners;
-}
-
-void HorizontalLayout::Load(const Json& params) {
-  tmpl::CheckKeys(params, {"spacing", "padding", "alignment", "expand"}, "horizontal layout", &node());
+void LineLayout::Load(const Json& params) {
+  tmpl::CheckKeys(params, {"spacing", "padding", "alignment", "expand"},
+                  vertical_ ? "vertical layout" : "horizontal layout", &node());
   LayoutGroup::Load(params);
   tmpl::Read(params, "spacing", spacing);
 }

@@ -87,8 +87,9 @@ class LayoutGroup : public Component {
   mutable std::uint64_t children_version_ = 0;  // the engine's tree version they were found at
 };
 
-// Children one under another, the first at the top.
-class VerticalLayout : public LayoutGroup {
+// Children in a line, spacing apart: a column or a row, the one reckoned as the other with the axes
+// swapped.
+class LineLayout : public LayoutGroup {
  public:
   float spacing = 0;
   void Load(const Json& params) override;
@@ -96,18 +97,23 @@ class VerticalLayout : public LayoutGroup {
  protected:
   Vec2 Preferred(const std::vector<Slot>& slots) const override;
   std::vector<Vec2> Corners(const std::vector<Slot>& slots) const override;
+
+ private:
+  // A size's part along the line and across it, and a size made from those two parts.
+  float Along(Vec2 v) const { return vertical_ ? v.y : v.x; }
+  float Across(Vec2 v) const { return vertical_ ? v.x : v.y; }
+  Vec2 FromLine(float along, float across) const {
+    return vertical_ ? Vec2{across, along} : Vec2{along, across};
+  }
 };
 
+// Children one under another, the first at the top.
+class VerticalLayout : public LineLayout {};
+
 // Children side by side, the first on the left.
-class HorizontalLayout : public LayoutGroup {
+class HorizontalLayout : public LineLayout {
  public:
   HorizontalLayout() { vertical_ = false; }
-  float spacing = 0;
-  void Load(const Json& params) override;
-
- protected:
-  Vec2 Preferred(const std::vector<Slot>& slots) const override;
-  std::vector<Vec2> Corners(const std::vector<Slot>& slots) const override;
 };
 
 // Children in cells of one size, row by row from the top-left; columns: a fixed number, or 0 for as

@@ -107,7 +107,7 @@ class Text : public Graphic {
   struct LayoutInputs {
     std::uint64_t runs_stamp = 0;
     std::uint64_t measurer = 0;
-    float font_size = 0, width = 0, height = 0, line_spacing = 0, min_font_size = 0;
+    float font_size = 0, width = 0, line_spacing = 0, min_font_size = 0;
     bool wrap = false, bold = false;
     bool operator==(const LayoutInputs&) const = default;
   };
