@@ -265,6 +265,24 @@ TEST_F(Controls, AFieldTakesNoCharacterItsFontCannotDraw) {
   EXPECT_EQ(field->text(), "xy");
 }
 
+// A font without full-width digits (the browser's subset, say) still lets a number field take the ones
+// a Chinese input method types: they become the digits they stand for before the font is asked.
+class AsciiDigitsOnlyMeasurer : public TextMeasurer {
+ public:
+  bool CanDraw(char32_t c) const override { return c < 0x80; }
+};
+
+TEST_F(Controls, ANumberFieldTakesFullWidthDigitsTheFontCannotDraw) {
+  engine.SetTextMeasurer(std::make_unique<AsciiDigitsOnlyMeasurer>());
+  Node* f = Control("InputField_输入等级", {0, 0, 300, 60});
+  f->AddChild("Text")->AddComponent<Text>();
+  auto* field = f->AddComponent<InputField>();
+  field->content_type = InputField::ContentType::Integer;
+  engine.input().ClickNode(*f);
+  engine.input().TypeText("－１２８");
+  EXPECT_EQ(field->text(), "-128");
+}
+
 TEST_F(Controls, AScrollViewFollowsDragsWithinItsLimitsAndADragClicksNothing) {
   Node* view = Box(canvas, "Scroll View", {100, 100, 200, 200});
   Node* viewport = view->AddChild("Viewport");

@@ -526,14 +526,16 @@ std::string InputField::Filter(std::string_view typed, std::string base, bool by
   for (char32_t c : utf8::Decode(typed)) {
     if (character_limit > 0 && length >= character_limit) break;
     if (c == '\n' || c == '\r' || c == '\t') continue;
-    if (by_player && !engine().text_measurer().CanDraw(c)) continue;
     if (content_type == ContentType::Integer) {
+      // Full-width digits become the digits they stand for before the font is asked: the field shows
+      // the ASCII digit, whatever the font holds of the full-width one.
       if (c >= U'０' && c <= U'９') c = '0' + (c - U'０');
       if (c == U'－') c = '-';
       bool digit = c >= '0' && c <= '9';
       bool sign = c == '-' && base.empty();
       if (!digit && !sign) continue;
     }
+    if (by_player && !engine().text_measurer().CanDraw(c)) continue;
     utf8::Append(base, c);
     ++length;
   }
