@@ -337,14 +337,7 @@ void GreedyBot::CloseWindow() {
   Close(open_);
 }
 
-void GreedyBot::WatchRage() {
-  // Looked up once: a walk of the whole screen every frame would cost more than the frame.
-  if (!rage_) {
-    auto rages = Under<山体发怒>(Ui().canvas());
-    if (rages.empty()) return;
-    rage_ = rages.front();
-  }
-  山体发怒& rage = *rage_.get();
+void GreedyBot::WatchRage(山体发怒& rage) {
   // Home from the announcement to the end of the rage, out again after it.
   if (rage.是否危险() == rage.是否暂停()) return;
   // A message box over the screen is read and closed first, as a player would before pressing.
