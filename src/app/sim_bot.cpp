@@ -46,18 +46,10 @@ void Frame() {
   Loop().Tick(FrameLoop::kHeadlessStep);
 }
 
-template <class T>
-void Collect(Node& n, std::vector<T*>& found) {
-  if (!n.ActiveInHierarchy()) return;
-  if (T* c = n.GetComponent<T>()) found.push_back(c);
-  for (size_t i = 0; i < n.ChildCount(); ++i) Collect(*n.Child(i), found);
-}
-
+// The T on the shown objects below root, in the order of the tree.
 template <class T>
 std::vector<T*> Under(Node* root) {
-  std::vector<T*> found;
-  if (root) Collect(*root, found);
-  return found;
+  return root ? root->GetComponentsInChildren<T>() : std::vector<T*>{};
 }
 
 void Close(std::string& open) {
