@@ -74,12 +74,17 @@ T* Open(std::string& open, const std::function<bool(T*)>& ready) {
   return nullptr;
 }
 
+// The button, when a finger could press it now: not busy, disabled or hidden.
+Button* Pressable(Mod_ui基类& panel, const std::string& button) {
+  Button* b = panel.Fun_Get控件<Button>(button);
+  return b && b->interactable && b->node().ActiveInHierarchy() ? b : nullptr;
+}
+
 // A press as a player's finger makes it: nothing happens on a busy, disabled or hidden button.
 bool Press(Mod_ui基类& panel, const std::string& button) {
-  Button* b = panel.Fun_Get控件<Button>(button);
-  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
-  b->Press();
-  return true;
+  Button* b = Pressable(panel, button);
+  if (b) b->Press();
+  return b != nullptr;
 }
 
 void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
@@ -88,9 +93,8 @@ void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
 
 // A press through the screen, as a finger makes it: a covered button does not get it.
 bool Tap(Mod_ui基类& panel, const std::string& button) {
-  Button* b = panel.Fun_Get控件<Button>(button);
-  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
-  return Engine().input().ClickNode(b->node()) == &b->node();
+  Button* b = Pressable(panel, button);
+  return b && Engine().input().ClickNode(b->node()) == &b->node();
 }
 
 // Closes every message box on the screen with its own button.
