@@ -213,6 +213,8 @@ ImportResult ImportSave(const fs::path& folder, const std::string& text, std::in
   if (!bundle.problem.empty()) return {bundle.problem, {}};
   if (auto bad = Unreadable(bundle.files))
     return {"the game cannot read the text's " + *bad + "; nothing was changed", {}};
+  // A new data folder is made with the folders on the way, as the game makes its own.
+  fs::create_directories(folder);
   savetx::Change change;
   change.files = StoreFiles();
   change.incoming = std::move(bundle.files);

@@ -46,18 +46,10 @@ void Frame() {
   Loop().Tick(FrameLoop::kHeadlessStep);
 }
 
-template <class T>
-void Collect(Node& n, std::vector<T*>& found) {
-  if (!n.ActiveInHierarchy()) return;
-  if (T* c = n.GetComponent<T>()) found.push_back(c);
-  for (size_t i = 0; i < n.ChildCount(); ++i) Collect(*n.Child(i), found);
-}
-
+// The T on the shown objects below root, in the order of the tree.
 template <class T>
 std::vector<T*> Under(Node* root) {
-  std::vector<T*> found;
-  if (root) Collect(*root, found);
-  return found;
+  return root ? root->GetComponentsInChildren<T>() : std::vector<T*>{};
 }
 
 void Close(std::string& open) {
@@ -82,12 +74,17 @@ T* Open(std::string& open, const std::function<bool(T*)>& ready) {
   return nullptr;
 }
 
+// The button, when a finger could press it now: not busy, disabled or hidden.
+Button* Pressable(Mod_ui基类& panel, const std::string& button) {
+  Button* b = panel.Fun_Get控件<Button>(button);
+  return b && b->interactable && b->node().ActiveInHierarchy() ? b : nullptr;
+}
+
 // A press as a player's finger makes it: nothing happens on a busy, disabled or hidden button.
 bool Press(Mod_ui基类& panel, const std::string& button) {
-  Button* b = panel.Fun_Get控件<Button>(button);
-  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
-  b->Press();
-  return true;
+  Button* b = Pressable(panel, button);
+  if (b) b->Press();
+  return b != nullptr;
 }
 
 void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
@@ -96,9 +93,8 @@ void Type(Mod_ui基类& panel, const std::string& field, std::int64_t value) {
 
 // A press through the screen, as a finger makes it: a covered button does not get it.
 bool Tap(Mod_ui基类& panel, const std::string& button) {
-  Button* b = panel.Fun_Get控件<Button>(button);
-  if (!b || !b->interactable || !b->node().ActiveInHierarchy()) return false;
-  return Engine().input().ClickNode(b->node()) == &b->node();
+  Button* b = Pressable(panel, button);
+  return b && Engine().input().ClickNode(b->node()) == &b->node();
 }
 
 // Closes every message box on the screen with its own button.
@@ -337,14 +333,7 @@ void GreedyBot::CloseWindow() {
   Close(open_);
 }
 
-void GreedyBot::WatchRage() {
-  // Looked up once: a walk of the whole screen every frame would cost more than the frame.
-  if (!rage_) {
-    auto rages = Under<山体发怒>(Ui().canvas());
-    if (rages.empty()) return;
-    rage_ = rages.front();
-  }
-  山体发怒& rage = *rage_.get();
+void GreedyBot::WatchRage(山体发怒& rage) {
   // Home from the announcement to the end of the rage, out again after it.
   if (rage.是否危险() == rage.是否暂停()) return;
   // A message box over the screen is read and closed first, as a player would before pressing.

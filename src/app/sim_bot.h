@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/tree/node.h"
-
 class 山体发怒;
 
 struct BotTally {
@@ -42,7 +40,7 @@ class GreedyBot {
   // Every frame: as soon as the mountain announces a rage the bot calls the carts home with the pause
   // control, and sends them out again once the rage is over. A press the screen does not take (a
   // window over the control) is tried again on the next frame.
-  void WatchRage();
+  void WatchRage(山体发怒& rage);
 
   const BotTally& tally() const { return tally_; }
 
@@ -50,6 +48,5 @@ class GreedyBot {
   void Refused(const std::string& what);
 
   BotTally tally_;
-  Weak<山体发怒> rage_;
   std::string open_;  // the window the bot has open, if any
 };

@@ -193,7 +193,7 @@ struct SimRun {
   double wall = 0;     // seconds of the machine's time
 };
 
-// Plays the game for the options' hours: the bot's turns (greedy), a row and a sample at each mark, a
+// Plays the game for the options' hours: the bot's turns (greedy), a timeline row at each mark, a
 // mountain's clearing on its frame, and the carts the rages destroyed.
 SimRun PlaySimulation(const SimulateOptions& o, std::ostream& err) {
   SimRun run;
@@ -215,7 +215,10 @@ SimRun PlaySimulation(const SimulateOptions& o, std::ostream& err) {
       for (std::int32_t k = site; k < 玩家().Date.当前山体ID; ++k) run.cleared.push_back({k, t});
       site = 玩家().Date.当前山体ID;
     }
-    if (greedy) bot.WatchRage();
+    // Looked up until found, then held: a walk of the whole screen every frame would cost more than
+    // the frame.
+    if (!rage) rage = FindRage();
+    if (greedy && rage) bot.WatchRage(*rage.get());
     const double mark = static_cast<double>(marks) * o.every;
     if (t + 1e-9 >= mark && mark <= total + 1e-9) {
       ++marks;
@@ -227,7 +230,6 @@ SimRun PlaySimulation(const SimulateOptions& o, std::ostream& err) {
   const auto wallStart = WallTime::now();
   while (!Loop().QuitRequested() && Loop().Now() - start < total - 1e-9) {
     Loop().Tick(FrameLoop::kHeadlessStep);
-    if (!rage) rage = FindRage();
     if (!turnDue) continue;
     turnDue = false;
     // A turn that runs past the next mark is followed by the next at once.

@@ -64,10 +64,10 @@ std::time_t FromLocalIso(const std::string& text) {
   return std::mktime(&local);
 }
 
-// The table and its midnight from the one file. A table without its midnight is as broken as an
-// unreadable file.
 void RepairLoaded(std::map<std::int32_t, Zdy_成就信息>& table);
 
+// The table and its midnight from the one file. A table without its midnight is as broken as an
+// unreadable file.
 SaveSerializer::Outcome ReadSet(const std::string& key, std::map<std::int32_t, Zdy_成就信息>& table,
                                 std::time_t& midnight) {
   using Outcome = SaveSerializer::Outcome;

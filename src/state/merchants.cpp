@@ -1,7 +1,6 @@
 #include "state/merchants.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/dev_log.h"
 #include "state/announce.h"
@@ -9,8 +8,6 @@
 #include "state/economy.h"
 #include "state/store.h"
 #include "ui/feedback.h"
-#include "ui/info_box.h"
-#include "ui/mod_singleton.h"
 
 template <store::RecordOf<Zdy_商人信息> R, class F>
 void RecordFields(R& r, F&& field) {

@@ -8,7 +8,6 @@
 #include "state/all_stores.h"
 #include "state/store.h"
 #include "ui/feedback.h"
-#include "ui/info_box.h"
 #include "ui/mod_methods.h"
 
 namespace {

@@ -53,7 +53,7 @@ void Date_兑换信息::Fun_初始化() {
   // An unreadable table is simply not taken over (the serializer has set the file aside); the built-in
   // codes below make a usable table either way.
   store::LoadFile(key, [this](const Json& value) { Dict = value.get<std::map<std::string, Zdy_兑换信息>>(); },
-                  {.on_failure = [] {}, .recompute = [this] { Fun_兑换码初始化(); }});
+                  {.recompute = [this] { Fun_兑换码初始化(); }});
 }
 
 void Date_兑换信息::Fun_兑换码初始化() {

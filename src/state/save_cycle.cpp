@@ -1,7 +1,6 @@
 #include "state/save_cycle.h"
 
 #include "platform/dev_log.h"
-#include "platform/frame_loop.h"
 #include "platform/saves/save_transaction.h"
 #include "state/all_stores.h"
 #include "state/store.h"

@@ -13,7 +13,8 @@ void Fun_存储数据();
 void Fun_存储数据_等待写完();
 // Switches saving off and moves every store's file and backup into "cleared-<unix time>/" in one
 // transaction (never deleted: a save cleared by mistake can be put back by hand); the records in memory
-// stay as they are, so the next start of the app is a new game. Quits the app when asked to.
+// stay as they are, so the next start is a new game. When asked to, the game starts again at once, in
+// place, as that new game.
 void Fun_清除存档(bool 是否自动退出);
 
 // The store files a save is made of ("<key>.json"), by the stores' own keys, the player's first.

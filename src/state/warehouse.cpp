@@ -1,6 +1,5 @@
 #include "state/warehouse.h"
 
-#include <stdexcept>
 
 #include "platform/dev_log.h"
 #include "state/announce.h"

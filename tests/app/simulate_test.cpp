@@ -180,16 +180,19 @@ TEST_F(SimulateTest, AnUnreadableSaveIsReportedAndLeftAsItWas) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "timeline.csv"));
 }
 
+// Into a folder that is not there yet, as the game makes its own: the folders on the way are made too.
 TEST_F(SimulateTest, AnExportedSaveImportedIntoAnEmptyFolderReadsTheSame) {
   MakeSave(dir_ / "save");
   Outcome text = Cartline("export --data-dir " + (dir_ / "save").string());
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1);
   std::ofstream(dir_ / "text.txt") << text.out;
-  Outcome in =
-      Cartline("import --data-dir " + (dir_ / "copy").string() + " - < " + (dir_ / "text.txt").string());
-  ASSERT_EQ(in.status, 0) << in.err;
-  EXPECT_EQ(State(dir_ / "copy"), State(dir_ / "save"));
+  for (const fs::path& copy : {dir_ / "copy", dir_ / "new" / "games" / "copy"}) {
+    SCOPED_TRACE(copy.string());
+    Outcome in = Cartline("import --data-dir " + copy.string() + " - < " + (dir_ / "text.txt").string());
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(State(copy), State(dir_ / "save"));
+  }
 }
 
 TEST_F(SimulateTest, AnExportTakesWhatStartUpWouldAndAnImportLeavesTheIdentifierAlone) {

@@ -431,6 +431,35 @@ TEST_F(StartupTest, AnImportTextTooLongOrOfANewerBuildIsRefused) {
   }
 }
 
+// A transaction journal that something outside the game damaged is not guessed at: it stays as it is,
+// the log says so, and the game starts on the save it finds.
+TEST_F(StartupTest, ADamagedTransactionJournalIsLeftAloneAndTheGameStarts) {
+  Boot();
+  玩家().Date.金币Ex(BigInt(4242));
+  Main::Fun_存储数据_等待写完();
+  game_->OnQuit();
+  game_.reset();
+  const char* journals[] = {
+      "not json",
+      "[1]",
+      "{}",
+      R"({"files": ["Playerinformation.json"], "kept": [], "incoming": [], "staging": ""})",
+      R"({"files": [3], "kept": [], "incoming": [], "staging": "", "aside": "before-import-1"})",
+  };
+  for (const char* journal : journals) {
+    SCOPED_TRACE(journal);
+    WriteFile(savetx::kJournal, journal);
+    Restart(1'800'000'100);
+    devlog::StartCapture();
+    ASSERT_NO_THROW(Boot());
+    EXPECT_TRUE(devlog::CapturedContains("存档事务记录无法读取"));
+    EXPECT_EQ(ReadFile(savetx::kJournal), journal);
+    EXPECT_EQ(玩家().Date.金币Ex(), 4242);
+    game_->OnQuit();
+    game_.reset();
+  }
+}
+
 // ---- Crash points: the game killed at every call that changes the disk. ----
 
 class CrashPointTest : public StartupTest {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/dev_log.h"
@@ -85,6 +86,25 @@ void RemoveFolderAndFiles(const fs::path& folder) {
   SaveFs().RemoveFolder(folder);
 }
 
+// The journal as Apply wrote it, or nothing when the file is not one: no JSON, or not the names and
+// lists that Finish reads.
+std::optional<JournalJson> ReadJournal(const fs::path& path) {
+  std::string bytes;
+  if (!savefs::ReadWhole(path, bytes)) return std::nullopt;
+  JournalJson journal = JournalJson::parse(bytes, nullptr, false);
+  if (!journal.is_object()) return std::nullopt;  // a text that does not parse is no object either
+  auto has = [&](const char* key, auto&& shape) {
+    auto it = journal.find(key);
+    return it != journal.end() && shape(*it);
+  };
+  auto text = [](const JournalJson& v) { return v.is_string(); };
+  auto names = [&](const JournalJson& v) { return v.is_array() && std::all_of(v.begin(), v.end(), text); };
+  if (has("aside", text) && has("staging", text) && has("files", names) && has("kept", names) &&
+      has("incoming", names))
+    return journal;
+  return std::nullopt;
+}
+
 // Does what the journal says is left to do; every step is skipped when it was done already.
 fs::path Finish(const fs::path& folder, const JournalJson& journal) {
   const fs::path aside = folder / journal.at("aside").get<std::string>();
@@ -153,15 +173,14 @@ bool Recover(const fs::path& folder) {
   const fs::path path = folder / kJournal;
   bool finished = false;
   if (SaveFs().Exists(path)) {
-    std::string bytes;
-    JournalJson journal;
-    if (!savefs::ReadWhole(path, bytes) || !JournalJson::accept(bytes)) {
+    std::optional<JournalJson> journal = ReadJournal(path);
+    if (!journal) {
       // Written atomically, so only damage from outside makes it unreadable: nothing is guessed.
       devlog::Error("存档事务记录无法读取: {}", path.string());
       return false;
     }
     devlog::Warn("完成上次中断的存档操作");
-    Finish(folder, JournalJson::parse(bytes));
+    Finish(folder, *journal);
     finished = true;
   }
   // A staging folder without its journal is an operation that never began.
