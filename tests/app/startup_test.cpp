@@ -445,6 +445,10 @@ TEST_F(StartupTest, ADamagedTransactionJournalIsLeftAloneAndTheGameStarts) {
       "{}",
       R"({"files": ["Playerinformation.json"], "kept": [], "incoming": [], "staging": ""})",
       R"({"files": [3], "kept": [], "incoming": [], "staging": "", "aside": "before-import-1"})",
+      // Names that would reach out of the data folder.
+      R"({"files": ["../Playerinformation.json"], "kept": [], "incoming": [], "staging": "", "aside": "a"})",
+      R"({"files": [], "kept": [], "incoming": [], "staging": "", "aside": ".."})",
+      R"({"files": [], "kept": [], "incoming": [], "staging": "/tmp", "aside": "a"})",
   };
   for (const char* journal : journals) {
     SCOPED_TRACE(journal);

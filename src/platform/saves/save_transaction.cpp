@@ -97,9 +97,16 @@ std::optional<JournalJson> ReadJournal(const fs::path& path) {
     auto it = journal.find(key);
     return it != journal.end() && shape(*it);
   };
-  auto text = [](const JournalJson& v) { return v.is_string(); };
+  // Every name is a file or folder right in the data folder: a damaged journal moves nothing elsewhere.
+  auto plain = [](const JournalJson& v) {
+    if (!v.is_string()) return false;
+    const std::string& name = v.get_ref<const std::string&>();
+    return name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+  };
+  auto text = [&](const JournalJson& v) { return plain(v) && !v.get_ref<const std::string&>().empty(); };
+  auto staging = [&](const JournalJson& v) { return plain(v); };  // empty for an operation without one
   auto names = [&](const JournalJson& v) { return v.is_array() && std::all_of(v.begin(), v.end(), text); };
-  if (has("aside", text) && has("staging", text) && has("files", names) && has("kept", names) &&
+  if (has("aside", text) && has("staging", staging) && has("files", names) && has("kept", names) &&
       has("incoming", names))
     return journal;
   return std::nullopt;
