@@ -321,7 +321,9 @@ Command AddSimulate(CLI::App& app, Streams io) {
   sub.add_option("--every", sim->every, "Game seconds between the bot's turns and timeline rows (default 60)")
       ->check(CLI::Range(1.0, 86400.0).description(""))
       ->option_text("SECONDS");
-  sub.add_flag("!--no-charts", sim->charts, "Write the CSV files only")->option_text("");
+  // A callback rather than a negated flag, whose help would read "--no-charts{false}".
+  sub.add_flag_callback(
+      "--no-charts", [sim] { sim->charts = false; }, "Write the CSV files only");
   command.check = [sim] {
     if (sim->data_dir.empty() && !sim->fresh)
       throw CLI::ValidationError("simulate", "needs --data-dir DIR or --new");
