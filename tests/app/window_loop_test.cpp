@@ -7,23 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
-#include <string>
 #include <thread>
 
-#include "platform/engine_fixture.h"
 #include "platform/frame_pacer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl_window_fixture.h"
 
 namespace {
 
-class WindowLoopTest : public EngineTest {
+class WindowLoopTest : public SdlWindowTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) saved_ = driver;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlWindowTest::SetUp();
     SdlWindow::Options options;
     options.title = "矿车远征";
     options.place.height = 640;
@@ -35,16 +31,7 @@ class WindowLoopTest : public EngineTest {
   }
   void TearDown() override {
     frames_.reset();
-    engine.SetRenderer(nullptr);
-    engine.SetInputPump(nullptr);
-    engine.DestroyAll();
-    engine.CollectGarbage();
-    if (saved_) {
-      setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-    EngineTest::TearDown();
+    SdlWindowTest::TearDown();
   }
   // A display frame's call: answers whether a frame ran.
   bool Call() {
@@ -55,7 +42,6 @@ class WindowLoopTest : public EngineTest {
   SdlWindow window_;
   FramePacer pacer_;
   std::optional<WindowLoop> frames_;
-  std::optional<std::string> saved_;
 };
 
 TEST_F(WindowLoopTest, AStillScreenRunsNoFramesUntilAnEventOrATimer) {
