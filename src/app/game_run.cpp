@@ -218,7 +218,7 @@ std::string WindowedGame::Open() {
 }
 
 void WindowedGame::Frame() {
-  frames_->Frame();
+  frames_->FrameIfDue();
 }
 
 void WindowedGame::Pause() {

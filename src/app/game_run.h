@@ -57,7 +57,8 @@ class WindowedGame {
 
   // Opens the window and the home scene; answers the error, or empty.
   std::string Open();
-  // One frame: input, timers, tweens, layout, drawing what changed (see WindowLoop).
+  // One frame when one is due (see WindowLoop::FrameIfDue): input, timers, tweens, layout, drawing
+  // what changed.
   void Frame();
   // The app goes into the background (sound stops, the game saves) and comes back.
   void Pause();

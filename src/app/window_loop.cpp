@@ -35,6 +35,22 @@ void WindowLoop::Frame() {
                    stats.last_present_seconds);
 }
 
+bool WindowLoop::FrameIfDue() {
+  Clock::time_point now = Clock::now();
+  double since = std::chrono::duration<double>(now - last_call_).count();
+  last_call_ = now;
+  // A frame now would move game time on by what passed since the last one.
+  if (!moving_ && !window_.HasEvents() && loop_.NextDueIn() > passed_over_ + since) {
+    // A page in the background gets no calls: that gap is a stall, not a sleep.
+    passed_over_ += std::min(since, kLongestStep);
+    return false;
+  }
+  planned_sleep_ = passed_over_;
+  passed_over_ = 0;
+  Frame();
+  return true;
+}
+
 double WindowLoop::NextFrameIn() const {
   double pace = pacer_.WaitBeforeNextFrame(Seconds(Clock::now()));
   return moving_ ? pace : std::max(pace, loop_.NextDueIn());

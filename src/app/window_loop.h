@@ -9,6 +9,10 @@
 //     FramePacer when presents do not wait for the display, and at most --fps;
 //   - otherwise until the next timer is due, or an event arrives.
 //
+// A loop that is called back on every display frame (a browser's animation frames) calls
+// FrameIfDue() instead: a frame only when one is due (something moves, a timer is due, an event
+// waits), the calls passed over counting as the desktop's sleep.
+//
 // Game time stays exact however long the loop sleeps: after a sleep with nothing moving, the clock is
 // moved on quietly up to a frame before now (never past a due timer, so timers fire at their times in
 // frames of their own), and the frame that follows is an ordinary frame's step, so an input that
@@ -33,6 +37,8 @@ class WindowLoop {
 
   // One frame, now.
   void Frame();
+  // One frame if one is due now; answers whether it ran.
+  bool FrameIfDue();
   // Seconds until the next frame is due.
   double NextFrameIn() const;
   // Frames until stop() answers true; at most until game time `end` (below 0: no end).
@@ -48,6 +54,8 @@ class WindowLoop {
   FramePacer& pacer_;
   Clock::time_point origin_ = Clock::now();
   Clock::time_point last_ = origin_;
-  double planned_sleep_ = 0;  // what the loop meant to sleep before this frame
-  bool moving_ = true;        // the last frame left something that runs every frame
+  Clock::time_point last_call_ = origin_;  // FrameIfDue's last call
+  double passed_over_ = 0;                 // the calls passed over since the last frame, in seconds
+  double planned_sleep_ = 0;               // what the loop meant to sleep before this frame
+  bool moving_ = true;                     // the last frame left something that runs every frame
 };

@@ -14,6 +14,7 @@
 #include "platform/engine_fixture.h"
 #include "platform/headless/headless_device.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl_window_fixture.h"
 
 namespace {
 
@@ -334,28 +335,6 @@ TEST_F(SdlDeviceTest, OpensOnlyWebAddresses) {
 }
 
 // ---------------------------------------------------------------- The window, without a display
-
-class SdlWindowTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) saved_ = driver;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  }
-  void TearDown() override {
-    engine.SetRenderer(nullptr);
-    engine.SetInputPump(nullptr);
-    engine.DestroyAll();
-    engine.CollectGarbage();
-    if (saved_) {
-      setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-    EngineTest::TearDown();
-  }
-  std::optional<std::string> saved_;
-};
 
 TEST_F(SdlWindowTest, OpensDrawsAndPumpsItsEvents) {
   SdlWindow window;

@@ -113,7 +113,7 @@ int main() {
     }
   });
   web::TellPageStarted();
-  web::RunMainLoop([](double) {
+  web::RunMainLoop([] {
     g_session->Frame();
     if (!Loop().QuitRequested()) return;
     // A page cannot close itself: the game ends as it does when it quits (after clearing the save,

@@ -256,8 +256,12 @@ void SdlWindow::WaitForEvent(double seconds) {
   // SDL waits in whole milliseconds; the rest of the time is slept to the microsecond.
   auto ms = static_cast<int>(std::floor(seconds * 1000));
   if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms)) return;
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  if (HasEvents()) return;
   std::this_thread::sleep_until(until);
+}
+
+bool SdlWindow::HasEvents() const {
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 // An X server tells a window when it is fully covered by others; SDL passes that on only as a system

@@ -76,6 +76,8 @@ class SdlWindow {
   bool shows() const { return !input_.hidden() && !covered_; }
   // Waits until an event arrives or the time is up, without taking the event.
   void WaitForEvent(double seconds);
+  // Whether an event waits to be taken.
+  bool HasEvents() const;
 
   // For UiEngine::SetInputPump: every waiting event to the input system, then text input on or off.
   std::function<void(InputSystem&)> InputPump();

@@ -3,14 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace web {
 namespace {
 
-std::function<void(double)>& Frame() {
-  static std::function<void(double)> frame;
+std::function<void()>& Frame() {
+  static std::function<void()> frame;
   return frame;
 }
 
@@ -19,15 +18,8 @@ std::function<void(bool)>& Visibility() {
   return callback;
 }
 
-double g_last_ms = 0;
-
 void OneFrame() {
-  const double now = emscripten_get_now();
-  // A page brought back from the background has had no frames for a while: that counts as a quarter
-  // of a second, as a stalled window does on a desktop.
-  const double seconds = g_last_ms == 0 ? 0 : std::min(0.25, (now - g_last_ms) / 1000.0);
-  g_last_ms = now;
-  Frame()(seconds);
+  Frame()();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -37,7 +29,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 }  // namespace
 
-void RunMainLoop(std::function<void(double)> frame) {
+void RunMainLoop(std::function<void()> frame) {
   Frame() = std::move(frame);
   // 0 frames per second: the browser's animation frames, at the display's rate.
   emscripten_set_main_loop(OneFrame, 0, 1);

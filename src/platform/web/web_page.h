@@ -8,9 +8,10 @@
 
 namespace web {
 
-// Runs frame once per animation frame of the page, with the seconds since the last one, from now on;
-// main() returns and the browser calls back. Never returns to the caller's next line.
-void RunMainLoop(std::function<void(double seconds)> frame);
+// Runs frame once per animation frame of the page, from now on (the frame keeps its own time, and
+// counts a page's time in the background as a stall); main() returns and the browser calls back.
+// Never returns to the caller's next line.
+void RunMainLoop(std::function<void()> frame);
 // hidden: the tab went to the background, the phone's screen went off or the page is closing.
 void OnVisibilityChange(std::function<void(bool hidden)> callback);
 // Starts writing the save folder back into IndexedDB; a call while one write-back is under way makes
